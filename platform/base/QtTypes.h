@@ -1,0 +1,32 @@
+// Conversions between the phone's types and Qt's.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+namespace platform {
+
+inline QString ToQt(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+inline QRect ToQt(const RECT& rect)
+{
+    return {rect.left, rect.top, rect.Width(), rect.Height()};
+}
+
+inline RECT FromQt(const QRect& rect)
+{
+    return RECT::At({rect.x(), rect.y()}, {rect.width(), rect.height()});
+}
+
+inline QColor ToQColor(COLORREF color)
+{
+    return {static_cast<BYTE>(color), static_cast<BYTE>(color >> 8), static_cast<BYTE>(color >> 16)};
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+// What the windows and the picture codecs need of the drawing layer.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QFont>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+namespace platform {
+
+struct ScreenMode {
+    SIZE size{240, 400};
+    int dpi = 96;
+};
+
+// The screen as GetSystemMetrics and GetDeviceCaps report it. Any thread may ask.
+ScreenMode CurrentScreenMode();
+void SetScreenMode(ScreenMode mode);
+
+// A context that draws on a window's RGB565 pixels inside `clip` and reports each area that it changed.
+// DeleteDC closes it.
+HDC CreateSurfaceDC(std::shared_ptr<QImage> pixels, const QRect& clip, std::function<void(const QRect&)> changed);
+
+// Lets `paint` draw on a context in the context's own coordinates; `bounds` holds all that it draws.
+bool PaintOn(HDC dc, const QRect& bounds, const std::function<void(QPainter&)>& paint);
+
+// The font behind a handle, sized in phone pixels; the system font for null.
+QFont ToQFont(HFONT font);
+
+// How many contexts and drawing objects exist, for finding leaks.
+int DrawingObjectCount();
+
+} // namespace platform

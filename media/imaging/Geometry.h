@@ -1,0 +1,18 @@
+// The arithmetic of fitting and turning pictures. No fitted side becomes 0.
+#pragma once
+
+#include "platform/Types.h"
+
+constexpr bool IsQuarterTurn(int angle)
+{
+    return angle / 90 % 2 != 0;
+}
+
+// The size after a turn by the angle.
+constexpr SIZE TurnedSize(SIZE size, int angle)
+{
+    return IsQuarterTurn(angle) ? SIZE{size.cy, size.cx} : size;
+}
+
+// Keeps the shape and never enlarges.
+SIZE ShrinkSizeToBox(SIZE box, SIZE size);

@@ -1,0 +1,48 @@
+// Makes the bytes of picture files for the tests and the demo device, without the platform's own codecs.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QImage>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+struct GpsPosition {
+    std::array<double, 3> latitude{}; // degrees, minutes, seconds; stored in hundredths
+    std::array<double, 3> longitude{};
+    double altitude = 0;
+    bool operator==(const GpsPosition&) const = default;
+};
+
+// What is left empty is left out. A JPEG gets an Exif block when one of the first five is given.
+struct JpegExtras {
+    int orientation = 0;
+    std::optional<GpsPosition> gps;
+    QImage thumbnail;
+    std::string camera;
+    std::string date; // "2024:05:17 14:30:00"
+    std::string profile;
+    bool progressive = false;
+    int quality = 95;
+};
+
+std::string JpegFile(const QImage& picture, const JpegExtras& extras = {});
+
+// These two keep the depth of the image: indexed, grey, RGB or, for PNG, with alpha.
+std::string PngFile(const QImage& picture);
+std::string BmpFile(const QImage& picture);
+
+// Black and white.
+std::string WbmpFile(const QImage& picture);
+
+struct GifFrame {
+    QImage picture;
+    int delay = 10;   // hundredths of a second
+    POINT origin;     // the first frame gives the size of the whole
+    int disposal = 1; // afterwards: 1 stays, 2 is cleared, 3 gives way to what lay under it
+};
+
+std::string GifFile(const QImage& picture);
+std::string AnimatedGifFile(const std::vector<GifFrame>& frames);

@@ -1,0 +1,139 @@
+// The main window: it owns the browser and the views, applies launch requests and carries out the commands.
+#pragma once
+
+#include "media/library/MediaContainer.h"
+#include "platform/Shell.h"
+#include "shell/LaunchRequest.h"
+#include "shell/TypeTabs.h"
+
+class CBrowser;
+class CFileOperation;
+class CFolderWatcher;
+class CImageEditView;
+class CImageView;
+class CPathMenu;
+class CPropertiesView;
+class CQMVConnector;
+class CSendService;
+class CSetAs;
+class CSlideShowOptionsDlg;
+class CSlideshowView;
+class CThumbnailView;
+struct FolderChange;
+struct MenuState;
+
+enum ViewMode { VIEW_MODE_NONE = 0, VIEW_MODE_BROWSER = 1, VIEW_MODE_EXPAND = 3 };
+
+class CMainWnd final : private IMediaObserver {
+public:
+    // Nothing that the constructor reaches may ask for the instance.
+    static CMainWnd* createInstance(LaunchSource from);
+    static CMainWnd* getInstance();
+    static void releaseInstance();
+    ~CMainWnd();
+
+    HWND GetHwnd() const { return m_hWnd; }
+    ViewMode GetViewMode() const { return m_nViewMode; }
+    // Null while one file from outside is shown.
+    CBrowser* GetActiveBrowser() const { return m_ptActiveBrowser; }
+    CThumbnailView* GetThumbnailView() const { return m_ptThumbnailView.get(); }
+    CQMVConnector* GetQMVConnector() const { return m_ptQMVConnector.get(); }
+
+    void SetTypeTab(int typeMask) { m_nTypeTab = typeMask; }
+    void SetViewMode(ViewMode mode) { m_nViewMode = mode; }
+    void CreateSoftKeyBar(int typeMask);
+    void UpdateUpSoftKey();
+
+    // Browses the request's folder, or opens its file.
+    void Initialize(const LaunchRequest& request);
+
+    // Grey the entries of these submenus, wherever they appear.
+    void OnInitSendMenu(HMENU menu);
+    void OnInitSetAsMenu(HMENU menu);
+
+private:
+    explicit CMainWnd(LaunchSource from);
+
+    void OnFreeItem(const CMediaItem& item) override;
+    void OnFreeAllItems() override;
+    void OnFreeList() override;
+    void OnSelectedItemRemoved() override;
+    void OnSelectionReset() override;
+    std::optional<SIZE> GetThumbnailCellSize() const override;
+
+    // The window
+    static LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateMainWindow();
+    void CreateViews();
+    void OnCreate(HWND hwnd);
+    void OnDestroy();
+    void OnActivate(WPARAM wParam, HWND other);
+    void OnSettingChange(WPARAM wParam, LPARAM lParam);
+    void OnChangeView(ViewMode mode);
+    LRESULT ForwardKey(UINT message, WPARAM key);
+    bool UpdateOrientation();
+    void RelayPage();
+    bool IsBrowsing() const { return m_nViewMode == VIEW_MODE_BROWSER && m_ptActiveBrowser; }
+
+    // The type tabs
+    void LayoutTabBar();
+    void DrawTabBar(HDC dc) const;
+    void OnPaint();
+    void OnLButtonDown(POINT point);
+    void SelectTypeTab(int typeMask);
+
+    // Launch requests
+    void OnCopyData(const COPYDATASTRUCT& data);
+    void BrowseFolder(const std::u16string& path, int typeMask);
+    void LoadExpandViewDirect(std::u16string_view path);
+
+    // Commands and menus
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    bool OnItemCommand(UINT command, CMediaItem* item);
+    void OnDeleteCommand();
+    void OnSortCommand(MediaSortType type);
+    void OnTodayCommand(CMediaItem& item);
+    HWND GetOwner() const;
+    MenuState GetMenuState() const;
+    void OnInitMenuPopup(HMENU menu, UINT position);
+    void OnInitMainMenu(HMENU menu);
+    void OnInitEditMenu(HMENU menu);
+    void OnInitSortMenu(HMENU menu);
+
+    // Changes that other programs make to the folder
+    void OnFolderChanges();
+    void OnFolderChange(const FolderChange& change);
+    void OnFileAdded(std::u16string_view name);
+    void OnFileRemoved(std::u16string_view name);
+    void OnFileRenamed(std::u16string_view oldName, std::u16string_view newName);
+    void OnFileChangeCompleted(std::u16string_view name);
+    void OnRootRemoved();
+    bool IsShownInView(const CMediaItem* item) const;
+
+    HWND m_hWnd = nullptr;
+    HWND m_hMenuBar = nullptr;
+    SHACTIVATEINFO m_activateInfo;
+    LaunchSource m_nLaunchFrom;
+    int m_nTypeTab = 0;
+    TabBarLayout m_tabBar;
+    ViewMode m_nViewMode = VIEW_MODE_NONE;
+    ViewMode m_nPrevViewMode = VIEW_MODE_NONE;
+    bool m_bLandscape = false;
+    bool m_bPushedLandscape = false; // as it was when a view came to the front
+    std::u16string m_szOldName;      // of a rename whose second record is still to come
+
+    CMediaContainer* m_ptMediaContainer;
+    CFileOperation* m_ptFileOperation;
+    CSendService* m_ptSendService;
+    CPathMenu* m_ptPathMenu;
+    CBrowser* m_ptActiveBrowser = nullptr;
+    std::unique_ptr<CThumbnailView> m_ptThumbnailView;
+    std::unique_ptr<CSlideShowOptionsDlg> m_ptSlideShowOptions;
+    std::unique_ptr<CFolderWatcher> m_ptFolderWatcher;
+    std::unique_ptr<CQMVConnector> m_ptQMVConnector;
+    std::unique_ptr<CSetAs> m_ptSetAs;
+    std::unique_ptr<CImageView> m_ptImageView;
+    std::unique_ptr<CImageEditView> m_ptImageEditView;
+    std::unique_ptr<CSlideshowView> m_ptSlideshowView;
+    std::unique_ptr<CPropertiesView> m_ptPropertiesView;
+};

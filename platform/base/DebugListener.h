@@ -1,0 +1,17 @@
+// Where the debugger output goes.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+// Gets UTF-8, from any thread but one call at a time.
+using DebugListener = std::function<void(std::string_view text)>;
+
+// An empty listener silences the output, which is how a program starts.
+void SetDebugListener(DebugListener listener);
+
+void WriteToStandardError(std::string_view text);
+
+} // namespace platform

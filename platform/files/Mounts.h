@@ -1,0 +1,33 @@
+// The host folders that are the phone's file system and its storage card, and the way between the two kinds of path.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+constexpr std::u16string_view kCardName = u"Storage Card";
+
+// Makes the folder the root "\", and furnishes it on first use. `cardFolder` is empty for a phone without a card.
+// Takes the place of an earlier mount. False, with the last error, when the device cannot be made.
+bool MountDevice(const std::filesystem::path& deviceFolder, const std::filesystem::path& cardFolder = {});
+
+// Absolute and free of links.
+std::filesystem::path DeviceFolder();
+std::filesystem::path CardFolder();
+
+bool IsCardPresent();
+
+// How the last name of a path is matched. The folders before it always match without case if they must.
+enum class Spelling { Any, Exact };
+
+// The absolute host path; the file need not exist. Nothing, with the last error, for a path that is too long, holds
+// ".", "..", "/" or a doubled separator, or lies on a card that is out.
+std::optional<std::string> ToHostPath(std::u16string_view devicePath, Spelling spelling = Spelling::Any);
+
+// Nothing for a host path that lies neither in the device nor on the card. The root is the empty path.
+std::optional<std::u16string> ToDevicePath(const std::filesystem::path& hostPath);
+
+} // namespace platform

@@ -1,0 +1,11 @@
+// What the dialogs that ask for a file name have in common.
+#pragma once
+
+#include "platform/Types.h"
+
+// Limits the field's length, and makes the input panel follow its focus, for as long as the field lives.
+void SetUpNameField(HWND edit);
+
+// Takes the field's text, less its leading blanks, into `name`. A text that is no file name gets a warning under
+// the string `captionId`, and the field gets `name` back, all selected.
+bool ValidateName(std::u16string& name, HWND edit, UINT captionId);

@@ -1,1 +1,129 @@
 #include "platform/Threads.h"
+
+#include "platform/base/KernelObject.h"
+#include "platform/base/Waiting.h"
+
+#include <atomic>
+#include <future>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr Ticks kPollInterval = 10;
+constexpr int kBelowNormalNiceness = 5;
+
+std::atomic<int> openHandles = 0;
+thread_local void (*replacedSleep)(DWORD) = nullptr;
+
+struct Event : KernelObject {
+    // Shared with whoever sets it or waits for it, who may outlive the handle.
+    std::shared_ptr<bool> isSet = std::make_shared<bool>(false);
+};
+
+struct Thread : Event {
+    DWORD id = 0;
+};
+
+void Pause(Ticks milliseconds)
+{
+    WaitUntil([] { return false; }, Now() + milliseconds);
+}
+
+} // namespace
+
+KernelObject::KernelObject()
+{
+    ++openHandles;
+}
+
+KernelObject::~KernelObject()
+{
+    --openHandles;
+}
+
+int platform::OpenHandleCount()
+{
+    return openHandles;
+}
+
+void platform::ReplaceSleep(void (*sleep)(DWORD))
+{
+    replacedSleep = sleep;
+}
+
+bool CloseHandle(HANDLE handle)
+{
+    return std::unique_ptr<KernelObject>(handle) != nullptr;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
+{
+    if (!handle)
+        return WAIT_FAILED;
+    const Ticks deadline = milliseconds == INFINITE ? kNever : Now() + milliseconds;
+    if (const auto* event = dynamic_cast<Event*>(handle))
+        return WaitUntil([isSet = event->isSet] { return *isSet; }, deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    while (!handle->IsSignalled()) {
+        if (milliseconds == 0 || Now() >= deadline)
+            return WAIT_TIMEOUT;
+        Pause(kPollInterval);
+    }
+    return WAIT_OBJECT_0;
+}
+
+HANDLE CreateThread(THREAD_START_ROUTINE routine, void* parameter)
+{
+    auto thread = std::make_unique<Thread>();
+    const auto id = std::make_shared<std::promise<DWORD>>();
+    StartWorker(
+        [=] {
+            id->set_value(GetCurrentThreadId());
+            routine(parameter);
+        },
+        [isSet = thread->isSet] { *isSet = true; });
+    thread->id = id->get_future().get();
+    return thread.release();
+}
+
+bool SetThreadPriority(HANDLE thread, int priority)
+{
+    const auto* running = dynamic_cast<Thread*>(thread);
+    const int niceness = priority == THREAD_PRIORITY_BELOW_NORMAL ? kBelowNormalNiceness : 0;
+    return running && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT &&
+           setpriority(PRIO_PROCESS, running->id, niceness) == 0;
+}
+
+DWORD GetCurrentThreadId()
+{
+    return static_cast<DWORD>(gettid());
+}
+
+HANDLE CreateEvent()
+{
+    return std::make_unique<Event>().release();
+}
+
+bool SetEvent(HANDLE event)
+{
+    const auto* flag = dynamic_cast<Event*>(event);
+    if (flag)
+        Announce([&] { *flag->isSet = true; });
+    return flag != nullptr;
+}
+
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(Now());
+}
+
+void Sleep(DWORD milliseconds)
+{
+    if (replacedSleep)
+        replacedSleep(milliseconds);
+    else
+        Pause(milliseconds);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Graphics.h"
+#include "platform/Windows.h"
 
 #include <optional>
 
@@ -76,10 +77,10 @@ private:
 // Draws on a window outside WM_PAINT.
 class WindowDC {
 public:
-    explicit WindowDC(HWND window);
+    explicit WindowDC(HWND window) : m_hWnd(window), m_hDC(GetDC(window)) {}
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
-    ~WindowDC();
+    ~WindowDC() { ReleaseDC(m_hWnd, m_hDC); }
     HDC Dc() const { return m_hDC; }
 
 private:
@@ -90,15 +91,15 @@ private:
 // BeginPaint and EndPaint.
 class PaintDC {
 public:
-    explicit PaintDC(HWND window);
+    explicit PaintDC(HWND window) : m_hWnd(window) { BeginPaint(window, m_Paint); }
     PaintDC(const PaintDC&) = delete;
     PaintDC& operator=(const PaintDC&) = delete;
-    ~PaintDC();
-    HDC Dc() const { return m_hDC; }
+    ~PaintDC() { EndPaint(m_hWnd, m_Paint); }
+    HDC Dc() const { return m_Paint.hdc; }
 
 private:
     HWND m_hWnd;
-    HDC m_hDC;
+    PAINTSTRUCT m_Paint;
 };
 
 // Answers WM_PAINT on a Canvas of the client's size, and shows it in one copy at the end.
@@ -121,10 +122,13 @@ private:
 // Shows the wait cursor while it lives.
 class WaitCursor {
 public:
-    WaitCursor();
+    WaitCursor() : m_hPrevious(SetCursor(IDC_WAIT)) {}
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor();
+    ~WaitCursor() { SetCursor(m_hPrevious); }
+
+private:
+    HCURSOR m_hPrevious;
 };
 
 // Text

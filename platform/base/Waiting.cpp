@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
+#include <mutex>
 #include <thread>
 
 namespace platform {

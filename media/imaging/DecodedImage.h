@@ -11,6 +11,9 @@
 // Posted to the window given to StartFullSizeDecode when that decode has ended.
 constexpr UINT WM_EV_INVALIDATE = 1124;
 
+// The factory of all decoded images, made by CDecodedImage::InitializeShared.
+extern ComPtr<IImagingFactory> g_ptSharedImgFactory;
+
 // Every call belongs to the UI thread.
 class CDecodedImage {
 public:
@@ -21,7 +24,7 @@ public:
     // Waits for a full-size decode.
     ~CDecodedImage();
 
-    // Without `readExif` the Exif rotation and the embedded thumbnail are ignored.
+    // Once for each object. Without `readExif` the Exif rotation and the embedded thumbnail are ignored.
     bool Load(std::u16string_view path, SIZE box, bool readExif);
     bool IsLoaded() const { return m_bLoaded; }
     bool IsLoadFailed() const { return m_bLoadFailed; }
@@ -65,16 +68,21 @@ public:
     UINT GetNextFrameDelay();
 
 private:
-    static IImagingFactory* SharedFactory();
     static DWORD DecodeOrgSizeImageProc(void* parameter);
 
-    bool OpenImage();
+    bool OpenImage(bool readExif);
     void ReadExifInfo();
+    bool Prepare(SIZE box);
     bool CreateScreenBitmap();
+    void FitDisplaySize(int angle, SIZE box);
+    void DrawWithoutBitmap(HDC dc, const RECT& target);
+
     void DecodeFullSize();
     void WaitForFullSizeDecode();
+
     void LoadGifFrameDelays();
-    UINT CurrentFrameDelay() const;
+    UINT GoToFrame(UINT frame);
+    ComPtr<IImage> DecodeGifFrame();
     void DrawGifFrame(HDC dc, const RECT& target);
 
     int m_nDisplayWidth = 0;
@@ -103,8 +111,8 @@ private:
     std::atomic<bool> m_bFullSizeDecoded = false;
     std::atomic<bool> m_bDecoding = false;
 
-    ComPtr<IStream> m_ptGifStream;
     ComPtr<IImageDecoder> m_ptGifDecoder;
     std::vector<DWORD> m_pFrameDelays; // hundredths of a second
-    std::size_t m_nCurrentFrame = 0;
+    UINT m_nCurrentFrame = 0;
+    ComPtr<IImage> m_ptGifFrame; // the current frame, once it has been drawn
 };

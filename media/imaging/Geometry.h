@@ -3,9 +3,13 @@
 
 #include "platform/Types.h"
 
+constexpr int kQuarterTurn = 90;
+constexpr int kHalfTurn = 180;
+constexpr int kThreeQuarterTurn = 270;
+
 constexpr bool IsQuarterTurn(int angle)
 {
-    return angle / 90 % 2 != 0;
+    return angle / kQuarterTurn % 2 != 0;
 }
 
 // The size after a turn by the angle.
@@ -13,6 +17,8 @@ constexpr SIZE TurnedSize(SIZE size, int angle)
 {
     return IsQuarterTurn(angle) ? SIZE{size.cy, size.cx} : size;
 }
+
+SIZE AtLeastOnePixel(SIZE size);
 
 // Keeps the shape and never enlarges.
 SIZE ShrinkSizeToBox(SIZE box, SIZE size);

@@ -39,7 +39,7 @@ public:
     // Cuts a rectangle out of a bitmap, with its properties; null on failure. Move the bitmap in: when memory is too
     // short for a clone, CropBitmap needs to free it.
     ComPtr<IBitmapImage> CutRectangle(ComPtr<IBitmapImage> bitmap, const RECT& rect) const;
-    // The same for a 16-bit bitmap, through scratch pages: it lets go of the source before it makes the result.
+    // The same for an RGB565 bitmap, through scratch pages: it lets go of the source before it makes the result.
     ComPtr<IBitmapImage> CropBitmap(ComPtr<IBitmapImage> source, const RECT& rect) const;
 
     // The first picture of a video. `info` gets whatever was learnt on the way, even when no bitmap follows.

@@ -4,14 +4,14 @@
 #include "media/library/ItemList.h"
 #include "media/library/MediaItem.h"
 #include "media/library/NameIndex.h"
+#include "media/library/SortOrder.h"
 #include "platform/Files.h"
 #include "platform/Threads.h"
 
+#include <array>
 #include <optional>
 
 constexpr int INVALID_MEDIA_INDEX = -100;
-
-enum MediaSortType { SORT_UNCHANGED = 0, SORT_BY_NAME = 100, SORT_BY_DATE = 101, SORT_BY_SIZE = 102 };
 
 // What the container has to tell those who keep items or positions. They may read the container meanwhile, but not
 // change it.
@@ -140,11 +140,15 @@ public:
 private:
     CMediaContainer();
 
-    CMediaItem* AddEntry(const WIN32_FIND_DATAW& entry);
-    CMediaItem* FindOwnItem(std::u16string_view name) const;
-    const NameIndex& Names() const;
+    CMediaItem* AddEntry(const FIND_DATA& entry);
+    void UpdateItem(CMediaItem& item, const FIND_DATA& entry);
+    NameIndex& Names() const;
+    CMediaItem* FindExactly(std::u16string_view name) const;
+    std::optional<NameIndex::Entry> FindDeparted(std::u16string_view name) const;
     Removal RemoveFromList(Position position);
-    void CountItem(MediaType type, int change);
+    void SetCurrentIndex(int index);
+    void Tell(void (IMediaObserver::*event)());
+    static int CMediaContainer::*CounterOf(MediaType type);
 
     OwnedItems m_lstAllItems;
     ItemList m_lstFiltered;
@@ -157,10 +161,11 @@ private:
     int m_nMusicCount = 0;
     int m_nVideoCount = 0;
     MediaSortType m_nSortType = SORT_BY_DATE;
+    std::array<bool, 3> m_abSortDirection{true, true, true}; // for each key: A to Z, newest first, smallest first
     int m_nFilterMask = MEDIA_TYPE_ALL;
     bool m_bSingleMedia = false;
     unsigned m_nGeneration = 0;
-    UniqueHandle m_hChangeNotify;
+    ChangeHandle m_hChangeNotify;
     SharedPath m_szPath;
     IMediaObserver* m_ptObserver = nullptr;
     mutable CRITICAL_SECTION m_csLock;

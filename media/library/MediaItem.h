@@ -35,7 +35,7 @@ public:
     const std::u16string& GetFolderPath() const;
     std::u16string GetFullPath() const;
 
-    void SetFileSize(DWORD low, DWORD high);
+    void SetFileSize(std::uint64_t bytes);
     double GetFileSizeKB() const { return m_dSizeKB; }
     void SetModifiedTime(FILETIME utc) { m_ftModified = utc; }
     FILETIME GetModifiedFileTime() const { return m_ftModified; }
@@ -78,14 +78,16 @@ protected:
 
     virtual Thumbnail CreateThumbnailBitmap(SIZE box) = 0;
 
-    bool m_bThumbnailFailed = false;
     RECT m_rcThumbnail;
+    bool m_bThumbnailFailed = false;
 
 private:
     friend class ItemList;
 
     void SetThumbnail(Thumbnail thumbnail);
 
+    bool m_bSelected = false;
+    bool m_bExifRead = false;
     MediaType m_nMediaType;
     std::u16string m_szFileName;
     SharedPath m_szFolderPath;
@@ -93,9 +95,7 @@ private:
     double m_dSizeKB = 0;
     UniqueBitmap m_hThumbnail;
     std::unique_ptr<GpsPosition> m_gps;
-    int m_nSlot = 0;
-    bool m_bSelected = false;
-    bool m_bExifRead = false;
+    int m_nSlot = 0; // in the ItemList
 };
 
 class CFolderItem final : public CMediaItem {
@@ -144,7 +144,7 @@ protected:
     using CMediaItem::CMediaItem;
 
     SIZE m_resolution;
-    bool m_bDecoded = false;
+    bool m_bDecoded = false; // a real thumbnail was made, or a picture passed the decodable test
 };
 
 class CImageItem final : public CVisualItem {
@@ -152,7 +152,6 @@ public:
     CImageItem() : CVisualItem(MEDIA_TYPE_IMAGE) {}
 
     void ReadResolution() override;
-    void ForgetContent(std::optional<SIZE> cell) override;
 
     // Remembers a yes; a no is tested again.
     bool IsDecodable();
@@ -160,8 +159,6 @@ public:
 
 private:
     Thumbnail CreateThumbnailBitmap(SIZE box) override;
-
-    bool m_bDecodable = false;
 };
 
 class CVideoItem final : public CVisualItem {

@@ -4,6 +4,8 @@
 
 #include "platform/Types.h"
 
+#include <optional>
+
 class CMediaItem;
 
 // It keeps no hold on the item. One that is dropped unfinished leaves the picture as it was.
@@ -14,16 +16,17 @@ public:
     PictureReplacement& operator=(const PictureReplacement&) = delete;
     ~PictureReplacement();
 
-    // Where to write. Empty, so that writing fails, when an older file of that name cannot be removed.
     const std::u16string& GetTempPath() const { return m_szTempPath; }
 
     // Replaces the picture when it was written well, and otherwise tells the user.
     void Finish(HWND owner, HRESULT written);
 
 private:
-    void ResumeNotification();
+    std::optional<DWORD> CopyOverPicture() const;
+    void End();
 
     std::u16string m_szTargetPath;
     std::u16string m_szTempPath;
     bool m_bWasWatched;
+    bool m_bFinished = false;
 };

@@ -37,13 +37,13 @@ public:
     void OnFolderChanged() const;
 
     // Saves, then posts WM_EV_SAVEDONE with `wParam` and the result to the current view.
-    void RequestSaveEditedImage(std::u16string_view target, SaveFormat format, bool resize, CImageEditInfo& info,
+    void RequestSaveEditedImage(std::u16string_view target, SaveFormat format, bool resize, const CImageEditInfo& info,
                                 WPARAM wParam);
 
     HRESULT LoadEditPicture(std::u16string_view path);
     CImageLib* GetImageLib() const { return m_ptImageLib; }
     CImageLibPicture* GetEditPicture() const { return m_ptEditPicture.get(); }
-    IBitmapImage* GetEditBitmap() const { return m_ptEditBitmap.get(); }
+    IBitmapImage* GetEditBitmap() const { return m_ptEditBitmap.Get(); }
     void ReleaseEditPicture() { m_ptEditPicture.reset(); }
     void ReleaseEditBitmap() { m_ptEditBitmap = nullptr; }
 

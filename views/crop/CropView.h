@@ -40,10 +40,11 @@ private:
     void OnLButtonDown(POINT pen);
     void OnMouseMove(POINT pen);
     void OnLButtonUp();
+    bool EndDrag(); // false when there was none
     void OnKeyDown(WPARAM key);
 
     void OnPaint() const;
-    void DrawHandles(HDC dc) const;
+    void DrawHandles(HDC dc, const RECT& selection) const;
 
     HWND m_hWnd = nullptr;
     SHACTIVATEINFO m_ActivateInfo;
@@ -54,6 +55,6 @@ private:
     RECT m_rcSelection; // in the picture as it is shown
     SIZE m_PixelSize;   // of the file
     std::optional<CropHandle> m_DraggedHandle;
-    bool m_bNewSelection = false;
+    std::optional<POINT> m_Anchor;          // where the selection that is being drawn began
     CropHandle m_nCorner = HANDLE_TOP_LEFT; // the one that the arrow keys move
 };

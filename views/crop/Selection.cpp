@@ -28,6 +28,11 @@ constexpr std::array<Edges, HANDLE_COUNT> kHandleEdges{{
     {&RECT::left, nullptr},
 }};
 
+POINT NearestPoint(POINT point, SIZE picture)
+{
+    return {std::clamp(point.x, 0, picture.cx), std::clamp(point.y, 0, picture.cy)};
+}
+
 void NudgeStart(LONG& start, LONG end, LONG step)
 {
     start = std::max(std::min(start + step, end - kSmallestSide), 0);
@@ -67,11 +72,6 @@ std::optional<CropHandle> HandleAt(const RECT& selection, POINT pen)
             return static_cast<CropHandle>(handle);
     }
     return std::nullopt;
-}
-
-POINT NearestPoint(POINT pen, SIZE picture)
-{
-    return {std::clamp(pen.x, 0, picture.cx), std::clamp(pen.y, 0, picture.cy)};
 }
 
 RECT Normalised(const RECT& selection, SIZE picture)

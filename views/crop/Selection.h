@@ -27,9 +27,6 @@ std::array<POINT, HANDLE_COUNT> HandlePoints(const RECT& selection);
 // The first handle within reach of the pen.
 std::optional<CropHandle> HandleAt(const RECT& selection, POINT pen);
 
-// The point of the picture, edges included, that is nearest to the pen.
-POINT NearestPoint(POINT pen, SIZE picture);
-
 // The selection with its edges in order and inside the picture.
 RECT Normalised(const RECT& selection, SIZE picture);
 

@@ -31,7 +31,7 @@ struct EditLayout {
     RECT slider;
 };
 
-EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, const EditPartSizes& sizes);
+EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, EditPartSizes sizes);
 
 // The picture enlarged or shrunk to touch the inside of the frame, and centred there.
 RECT PlacePreview(const RECT& frame, SIZE picture);

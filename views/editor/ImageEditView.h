@@ -3,16 +3,16 @@
 
 #include "media/common/BitmapButton.h"
 #include "media/common/Drawing.h"
-#include "media/edit/ImageEditInfo.h"
-#include "platform/Com.h"
+#include "platform/Imaging.h"
 #include "views/ExpandView.h"
 #include "views/PictureReplacement.h"
-#include "views/editor/EditLayout.h"
+#include "views/SaveFormat.h"
+#include "views/editor/OutputSizes.h"
+#include "views/editor/Tools.h"
 
 class CImageEditView : public CExpandView {
 public:
-    CImageEditView(HINSTANCE instance, CQMVConnector* connector);
-    ~CImageEditView() override;
+    using CExpandView::CExpandView;
 
     void Relayout(bool full) override;
     WNDPROC GetWndProc() const override { return WndProc; }
@@ -23,5 +23,70 @@ public:
     LRESULT OnSizeView() override;
 
 private:
+    // The window, its tools and the preview
     static LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    void ResetMembers();
+    void OnCommand(WPARAM wParam, HWND control);
+    void OnButton(const ToolButton& button);
+    void ApplyEditTool(EditTool tool, int control);
+    int GetStep(EditTool tool) const;
+    void AdjustStep(EditTool tool, int change);
+    void RenderPreview();
+    void Layout();
+    void DrawView() const;
+    void DrawToolsMenu(HDC dc) const;
+    void DrawToolPanel(HDC dc) const;
+
+    // The controls and the focus
+    void CreateControls();
+    HWND CreateList(int id);
+    void MoveControls() const;
+    void SelectEditTool(EditTool tool);
+    void FillResizeModes() const;
+    void FillSizes();
+    void FillEffectList() const;
+    void OnComboCommand(int id);
+    void OnModeSelected();
+    void OnSizeSelected();
+    void OnDrawItem(const DRAWITEMSTRUCT& item) const;
+    void OnPenDown(POINT pen);
+    void OnKeyDown(WPARAM key);
+    void StepTool(int change);
+    void EnterControls();
+    void LeaveControls();
+    void MoveButtonFocus();
+    void FocusButton(int control);
+    static LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnListKey(HWND list, WPARAM key);
+
+    // Saving and leaving
+    static SaveFormat GetSaveFormat(std::u16string_view name);
+    SIZE GetSourceSize() const { return {m_EditInfo.GetImageWidth(), m_EditInfo.GetImageHeight()}; }
+    bool IsSizeChanged() const { return m_EditInfo.GetOutputSize() != GetSourceSize(); }
+    void OnSave();
+    void OnSaveAs();
+    void RequestSave(std::u16string_view target, bool inPlace);
+    void OnSaveDone(bool inPlace, HRESULT result);
+    void SaveImagePost(HRESULT result);
+    void OnCancel();
+    void CloseEditor();
+
+    EditTool m_nCurTool = EDIT_TOOL_FLIP;
+    int m_nControlIndex = kNoControl;
+    bool m_bInControls = false; // rather than on the tool strip
+    bool m_bModified = false;
+    bool m_bReady = true; // no save is under way
+    CImageEditInfo m_EditInfo;
+    ComPtr<IBitmapImage> m_ptPreview; // null until the first action
+    std::unique_ptr<PictureReplacement> m_ptReplacement;
+
+    EditLayout m_Layout;
+    std::array<std::unique_ptr<CCeBitBT>, kToolButtons.size()> m_apButtons;
+    UniqueFont m_hListFont;
+    HWND m_hModeList = nullptr;
+    HWND m_hSizeList = nullptr;
+    HWND m_hEffectList = nullptr;
+    WNDPROC m_pfnListProc = nullptr; // the drop-down lists' own
+    std::vector<SizeRow> m_aSizeRows;
 };

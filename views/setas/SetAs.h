@@ -40,8 +40,10 @@ private:
     void OnSettingChange(WPARAM change);
     void PreparePreview();
     void ApplyTransparency(TransparencyStep step);
+    void RenderPreview();
 
     POINT PictureOrigin() const;
+    RECT FrameInWindow() const;
     void OnLButtonDown(POINT pen);
     void OnMouseMove(POINT pen);
     void OnLButtonUp();

@@ -1,0 +1,143 @@
+#include "views/editor/EditLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 2;
+constexpr int kSliderGap = 1;
+constexpr int kToolDrop = 1;
+constexpr SIZE kWideFrame{162, 200};
+constexpr int kWideFrameDrop = 5;
+constexpr int kModeListWidth = 80;
+constexpr int kSizeListWidth = 128;
+constexpr int kEffectListWidth = 222;
+constexpr int kListHeight = 22;
+constexpr int kListLift = 4; // in raw pixels
+
+constexpr int Centred(int start, int end, int length)
+{
+    return start + (end - start - length) / 2;
+}
+
+void PlaceTools(EditLayout& layout, const ScreenMetrics& screen, SIZE icon)
+{
+    const RECT& strip = layout.toolStrip;
+    const int gap = (strip.Width() - kEditToolCount * icon.cx) / (kEditToolCount + 1);
+    const int top = Centred(strip.top, strip.bottom, icon.cy) + screen.Y(kToolDrop);
+    for (int tool = 0; tool < kEditToolCount; ++tool)
+        layout.tools[tool] = RECT::At({gap + tool * (icon.cx + gap), top}, icon);
+}
+
+// The frame at the left, as high as there is room.
+void PlaceFrameBeside(EditLayout& layout, const ScreenMetrics& screen, int right)
+{
+    const int margin = screen.Y(kMargin);
+    layout.frame = {screen.X(kMargin), layout.banner.bottom + margin, right, layout.toolStrip.top - margin};
+}
+
+// The turn buttons one above the other, and the step buttons at both ends of a row.
+void PlaceButtonsBeside(EditLayout& layout, const EditPartSizes& sizes, int left, int right)
+{
+    const RECT& frame = layout.frame;
+    const int gap = (frame.Height() - 2 * sizes.turnButton.cy) / 3;
+    const RECT upper = RECT::At({left, frame.top + gap}, sizes.turnButton);
+    layout.turnButtons = {upper, upper.Moved(0, upper.Height() + gap)};
+
+    const int top = Centred(frame.top, frame.bottom, sizes.stepButton.cy);
+    layout.stepButtons = {RECT::At({left, top}, sizes.stepButton),
+                          RECT::At({right - sizes.stepButton.cx, top}, sizes.stepButton)};
+}
+
+void PlaceSliderBetweenButtons(EditLayout& layout, const ScreenMetrics& screen, int top, int height)
+{
+    const int gap = screen.X(kSliderGap);
+    layout.slider = {layout.stepButtons[0].right + gap, top, layout.stepButtons[1].left - gap, top + height};
+}
+
+// The two resize lists side by side, with equal gaps; gives that gap.
+int PlaceListsInRow(EditLayout& layout, const ScreenMetrics& screen, const RECT& row)
+{
+    const SIZE mode{screen.X(kModeListWidth), row.Height()};
+    const SIZE size{screen.X(kSizeListWidth), row.Height()};
+    const int gap = (row.Width() - mode.cx - size.cx) / 3;
+    layout.modeList = RECT::At({row.left + gap, row.top}, mode);
+    layout.sizeList = RECT::At({layout.modeList.right + gap, row.top}, size);
+    return gap;
+}
+
+void LayOutWideLandscape(EditLayout& layout, const ScreenMetrics& screen, int width, const EditPartSizes& sizes)
+{
+    PlaceFrameBeside(layout, screen, screen.X(kMargin) + screen.X(kWideFrame.cx));
+    const RECT& frame = layout.frame;
+    const RECT row{frame.right, frame.bottom - kListLift - sizes.list, width, frame.bottom - kListLift};
+    const int gap = PlaceListsInRow(layout, screen, row);
+    layout.effectList = RECT::At(layout.modeList.Origin(), {screen.X(kEffectListWidth), sizes.list});
+    PlaceButtonsBeside(layout, sizes, frame.right + gap, width - gap);
+    PlaceSliderBetweenButtons(layout, screen, Centred(frame.top, frame.bottom, sizes.slider.cy), sizes.slider.cy);
+}
+
+void LayOutWidePortrait(EditLayout& layout, const ScreenMetrics& screen, int width, const EditPartSizes& sizes)
+{
+    const SIZE frame{screen.X(kWideFrame.cx), screen.Y(kWideFrame.cy)};
+    layout.frame = RECT::At({Centred(0, width, frame.cx), layout.banner.bottom + screen.Y(kWideFrameDrop)}, frame);
+    const auto middle = [&](int height) { return Centred(layout.frame.bottom, layout.toolStrip.top, height); };
+
+    PlaceListsInRow(layout, screen, RECT::At({0, middle(sizes.list)}, {width, sizes.list}));
+    const SIZE effects{screen.X(kEffectListWidth), sizes.list};
+    layout.effectList = RECT::At({Centred(0, width, effects.cx), middle(effects.cy)}, effects);
+
+    const int gap = (width - 2 * sizes.turnButton.cx) / 3;
+    const RECT first = RECT::At({gap, middle(sizes.turnButton.cy)}, sizes.turnButton);
+    layout.turnButtons = {first, first.Moved(first.Width() + gap, 0)};
+
+    const int left = Centred(0, width, 2 * sizes.stepButton.cx + sizes.slider.cx) - screen.X(kSliderGap);
+    const RECT down = RECT::At({left, middle(sizes.stepButton.cy)}, sizes.stepButton);
+    layout.stepButtons = {down, down.Moved(width - left - down.right, 0)};
+    PlaceSliderBetweenButtons(layout, screen, middle(sizes.slider.cy), sizes.slider.cy);
+}
+
+void LayOutNormal(EditLayout& layout, const ScreenMetrics& screen, int width, const EditPartSizes& sizes)
+{
+    const int margin = screen.X(kMargin);
+    PlaceFrameBeside(layout, screen, (width - margin) / 2);
+    const RECT& frame = layout.frame;
+    const int left = frame.right + margin;
+
+    layout.sizeList = layout.effectList = {left, frame.bottom - sizes.list, width - margin, frame.bottom};
+    layout.modeList =
+        RECT::At({left, layout.sizeList.top - margin - sizes.list}, {screen.X(kModeListWidth), sizes.list});
+    PlaceButtonsBeside(layout, sizes, left, width - margin);
+    layout.slider = RECT::At({Centred(frame.right, width, sizes.slider.cx),
+                              Centred(layout.stepButtons[0].bottom, frame.bottom, sizes.slider.cy)},
+                             sizes.slider);
+}
+
+} // namespace
+
+EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, EditPartSizes sizes)
+{
+    sizes.list = std::max(sizes.list, screen.Y(kListHeight));
+
+    EditLayout layout;
+    layout.banner = {0, 0, client.cx, sizes.banner};
+    layout.toolStrip = {0, client.cy - sizes.toolStrip, client.cx, client.cy};
+    PlaceTools(layout, screen, sizes.toolIcon);
+    if (!IsWideScreen(screen.size))
+        LayOutNormal(layout, screen, client.cx, sizes);
+    else if (IsLandscape(screen.size))
+        LayOutWideLandscape(layout, screen, client.cx, sizes);
+    else
+        LayOutWidePortrait(layout, screen, client.cx, sizes);
+    return layout;
+}
+
+RECT PlacePreview(const RECT& frame, SIZE picture)
+{
+    const RECT box = frame.Grown(-1, -1);
+    if (box.IsEmpty() || RECT::Of(picture).IsEmpty())
+        return {};
+    const SIZE fitted = FitProportional(box.Size(), picture);
+    const SIZE size{std::max(fitted.cx, 1), std::max(fitted.cy, 1)};
+    return RECT::At({Centred(box.left, box.right, size.cx), Centred(box.top, box.bottom, size.cy)}, size);
+}

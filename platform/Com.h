@@ -97,6 +97,7 @@ ComPtr<Class> MakeComObject(Arguments&&... arguments)
 }
 
 constexpr DWORD COINIT_MULTITHREADED = 0;
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154);
 
 // Components work on any thread and need no set-up, so these two cannot fail.
 HRESULT CoInitializeEx(DWORD model);

@@ -5,9 +5,10 @@
 #include "platform/Shell.h"
 #include "shell/LaunchRequest.h"
 #include "shell/TypeTabs.h"
+#include "shell/browser/Paging.h"
+#include "shell/files/FileOperation.h"
 
 class CBrowser;
-class CFileOperation;
 class CFolderWatcher;
 class CImageEditView;
 class CImageView;
@@ -20,7 +21,6 @@ class CSlideShowOptionsDlg;
 class CSlideshowView;
 class CThumbnailView;
 struct FolderChange;
-struct MenuState;
 
 enum ViewMode { VIEW_MODE_NONE = 0, VIEW_MODE_BROWSER = 1, VIEW_MODE_EXPAND = 3 };
 
@@ -47,7 +47,8 @@ public:
     // Browses the request's folder, or opens its file.
     void Initialize(const LaunchRequest& request);
 
-    // Grey the entries of these submenus, wherever they appear.
+    // Each enables or greys commands, in whichever menu they appear.
+    void EnableCommands(HMENU menu, std::initializer_list<UINT> commands) const;
     void OnInitSendMenu(HMENU menu);
     void OnInitSetAsMenu(HMENU menu);
 
@@ -60,6 +61,7 @@ private:
     void OnSelectedItemRemoved() override;
     void OnSelectionReset() override;
     std::optional<SIZE> GetThumbnailCellSize() const override;
+    void OnFreeingItem(const CMediaItem* item);
 
     // The window
     static LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -70,9 +72,8 @@ private:
     void OnActivate(WPARAM wParam, HWND other);
     void OnSettingChange(WPARAM wParam, LPARAM lParam);
     void OnChangeView(ViewMode mode);
-    LRESULT ForwardKey(UINT message, WPARAM key);
+    void OnKeyDown(WPARAM key);
     bool UpdateOrientation();
-    void RelayPage();
     bool IsBrowsing() const { return m_nViewMode == VIEW_MODE_BROWSER && m_ptActiveBrowser; }
 
     // The type tabs
@@ -84,17 +85,19 @@ private:
 
     // Launch requests
     void OnCopyData(const COPYDATASTRUCT& data);
+    void CloseViews();
     void BrowseFolder(const std::u16string& path, int typeMask);
     void LoadExpandViewDirect(std::u16string_view path);
 
     // Commands and menus
-    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
-    bool OnItemCommand(UINT command, CMediaItem* item);
+    void OnCommand(UINT command);
+    void OnItemCommand(UINT command, CMediaItem& item);
+    void OnUpCommand();
     void OnDeleteCommand();
+    void OnSelectCommand(SelectMode mode);
     void OnSortCommand(MediaSortType type);
     void OnTodayCommand(CMediaItem& item);
     HWND GetOwner() const;
-    MenuState GetMenuState() const;
     void OnInitMenuPopup(HMENU menu, UINT position);
     void OnInitMainMenu(HMENU menu);
     void OnInitEditMenu(HMENU menu);
@@ -108,7 +111,9 @@ private:
     void OnFileRenamed(std::u16string_view oldName, std::u16string_view newName);
     void OnFileChangeCompleted(std::u16string_view name);
     void OnRootRemoved();
-    bool IsShownInView(const CMediaItem* item) const;
+    bool IsShownInView(std::u16string_view name) const;
+    void UpdatePage(BrowserPageOp op, int index);
+    void RedrawItem(std::u16string_view name);
 
     HWND m_hWnd = nullptr;
     HWND m_hMenuBar = nullptr;
@@ -118,9 +123,8 @@ private:
     TabBarLayout m_tabBar;
     ViewMode m_nViewMode = VIEW_MODE_NONE;
     ViewMode m_nPrevViewMode = VIEW_MODE_NONE;
-    bool m_bLandscape = false;
-    bool m_bPushedLandscape = false; // as it was when a view came to the front
-    std::u16string m_szOldName;      // of a rename whose second record is still to come
+    bool m_bLandscape = false;  // as it was when the page's thumbnails were made
+    std::u16string m_szOldName; // of a rename whose second record is still to come
 
     CMediaContainer* m_ptMediaContainer;
     CFileOperation* m_ptFileOperation;

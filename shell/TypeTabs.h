@@ -22,6 +22,9 @@ struct TypeTab {
 // From left to right.
 extern const std::array<TypeTab, kTabCount> kTypeTabs;
 
+// Null when no tab has this mask.
+const TypeTab* FindTypeTab(int mask);
+
 struct TabBarLayout {
     RECT bar;
     std::array<RECT, kTabCount> tabs;
@@ -29,5 +32,6 @@ struct TabBarLayout {
 
 TabBarLayout LayoutTabs(SIZE client, int barHeight, SIZE tab, int dpiY);
 
-// The bar's height on the screen as it is turned now.
+// On the screen as it is turned now: whether the tabs show their landscape bitmaps, and the bar's height.
+bool HasWideTabs();
 int TabBarHeight();

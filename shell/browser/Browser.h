@@ -23,7 +23,6 @@ public:
     virtual ~CBrowser();
 
     HWND GetHwnd() const { return m_hWnd; }
-    [[nodiscard]] SectionLock Lock() { return SectionLock(m_csBrowser); }
 
     // Shows the first page, in a window that is created when there is none yet.
     void Show(HWND parent);
@@ -47,9 +46,8 @@ public:
     void ChangeFolder(std::u16string_view path);
     void GoUp();
 
-    // The container is about to free this item, or all of them.
-    void OnFreeItem(const CMediaItem& item);
-    void OnFreeAllItems();
+    // The container is about to free this item, or every item when it is null.
+    void OnFreeingItem(const CMediaItem* item);
 
 protected:
     CBrowser();
@@ -63,7 +61,7 @@ protected:
     // Paging
     PagedList GetList() const;
     Page GetPage() const { return {m_nFirstIndex, m_nLastIndex}; }
-    void StorePage(Page page);
+    bool StorePage(Page page); // true when it is another one
     void OnVScroll(WORD code);
     void OnKeyDown(WPARAM key);
 
@@ -71,12 +69,14 @@ protected:
     void OnPaint();
     void DrawCellImage(int cell, HDC dc) const;
     static int FolderBarHeight();
+    // Pictures and videos have one; the other types show an icon.
+    static bool HasPicture(const CMediaItem& item);
 
     // The pen and the menus
     void OnLButtonDown(POINT point);
     void OnLButtonUp(POINT point);
-    void OnInitMenuPopup(HMENU menu, int position);
-    void OnCommand(WPARAM wParam);
+    static void OnInitMenuPopup(HMENU menu, int position);
+    void OnCommand(WPARAM wParam) const;
 
     // Null for an empty cell, and for one that is not on the page.
     CMediaItem* ItemIn(int cell) const;
@@ -84,6 +84,7 @@ protected:
     int CellOf(const CMediaItem* item) const;
 
     static constexpr int kNoCell = -1;
+    static constexpr COLORREF kCellFrameColor = RGB(70, 70, 70);
 
     HWND m_hWnd = nullptr;
     HWND m_hParent = nullptr;
@@ -97,7 +98,7 @@ protected:
     std::array<CMediaItem*, kMaxCells> m_aCells{}; // no other item holds a thumbnail
 
 private:
-    void TracePageChange(BrowserPageOp op, int index, Page old) const;
+    void ShowFocus(BrowserPageOp op);
     void OnDrawFolderName(HDC dc) const;
 
     int HitTestCell(POINT point) const;
@@ -112,7 +113,7 @@ private:
 
     void OpenItem(int cell);
     void OpenFolder(const CFolderItem& folder);
-    void OpenImage(CImageItem& image);
+    void OpenImage(CImageItem& image) const;
 
     UniqueMenu m_hMenuMargin;
     UniqueMenu m_hMenuFolder;
@@ -120,5 +121,4 @@ private:
     int m_nScrollPos = ScrollRange::kMin;
     CPathMenu* m_ptPathMenu;
     CFileOperation* m_ptFileOperation;
-    CRITICAL_SECTION m_csBrowser;
 };

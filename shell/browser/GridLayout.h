@@ -13,7 +13,7 @@ struct Grid {
     int top = 0; // where the folder bar ends
 };
 
-// At least one cell and at most kMaxCells, spread over `area`. A cell shrinks when not even one would fit.
+// At least one cell and at most kMaxCells, spread over `area`.
 Grid LayoutGrid(const RECT& area, SIZE cell);
 
 // Cells are numbered row by row.

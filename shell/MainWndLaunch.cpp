@@ -1,0 +1,108 @@
+// How the main window applies a launch request, its own or one that a second start hands over.
+#include "shell/MainWnd.h"
+
+#include "media/common/Log.h"
+#include "media/common/Paths.h"
+#include "shell/browser/PathMenu.h"
+#include "shell/browser/ThumbnailView.h"
+#include "shell/properties/PropertiesView.h"
+#include "views/QMVConnector.h"
+#include "views/setas/SetAs.h"
+#include "views/slideshow/SlideshowView.h"
+#include "views/viewer/ImageView.h"
+
+#include <cstring>
+
+namespace {
+
+// As the container spells a folder: with a backslash before each name and none at the end, so the root is empty.
+std::u16string NormalizeFolder(std::u16string_view path)
+{
+    while (path.ends_with(kPathSeparator))
+        path.remove_suffix(1);
+    return path.empty() || path.starts_with(kPathSeparator) ? std::u16string(path) : JoinPath({}, path);
+}
+
+} // namespace
+
+void CMainWnd::OnCopyData(const COPYDATASTRUCT& data)
+{
+    LaunchRequest request;
+    if (data.dwData != COPYDATA_LAUNCH_REQUEST || data.cbData != sizeof request)
+        return;
+    // An open menu, box or dialog is about the items as they are now.
+    if (IsInModalLoop())
+        return SetLoading(false);
+
+    m_ptMediaContainer->ResetSortType();
+    std::memcpy(&request, data.lpData, sizeof request);
+    g_ptLogger->Trace(u"Main : WM_COPYDATA : context setting \n");
+
+    // A start that asks for nothing in particular leaves the user where they are.
+    const bool inFolder =
+        m_nViewMode == VIEW_MODE_BROWSER || (m_nViewMode == VIEW_MODE_EXPAND && !m_ptImageView->IsOpenedExternally());
+    if (!request.bParsed && inFolder)
+        return SetLoading(false);
+
+    m_nLaunchFrom = request.nFrom;
+    Initialize(request);
+    g_ptLogger->Trace(u"Main : WM_COPYDATA : Initialize() \n");
+}
+
+void CMainWnd::Initialize(const LaunchRequest& request)
+{
+    m_ptSlideshowView->Show(false, nullptr);
+    m_ptPropertiesView->Hide();
+    m_ptSetAs->Close();
+
+    if (request.nMode == LAUNCH_MODE_PATH)
+        BrowseFolder(NormalizeFolder(request.Path()), request.nTypeMask);
+    else if (request.nMode == LAUNCH_MODE_FILE)
+        LoadExpandViewDirect(request.Path());
+    SetLoading(false);
+}
+
+// With no browser active, a closing view does not bring back the page that is about to be replaced.
+void CMainWnd::CloseViews()
+{
+    m_ptActiveBrowser = nullptr;
+    m_ptQMVConnector->CloseAllExpandViews();
+}
+
+void CMainWnd::BrowseFolder(const std::u16string& path, int typeMask)
+{
+    CloseViews();
+    if (typeMask != m_nTypeTab)
+        CreateSoftKeyBar(typeMask);
+    m_nTypeTab = typeMask;
+    m_nViewMode = VIEW_MODE_BROWSER;
+    m_ptActiveBrowser = m_ptThumbnailView.get();
+    UpdateOrientation();
+    ShowWindow(m_hWnd, SW_SHOW);
+    if (m_nLaunchFrom != LAUNCH_FROM_NONE)
+        SHDoneButton(m_hWnd, SHDB_SHOW);
+
+    // Only a folder that is being watched is up to date. A file opened by itself leaves none.
+    if (path != m_ptMediaContainer->GetPath() || !m_ptMediaContainer->GetChangeHandle()) {
+        m_ptMediaContainer->ScanFolder(path);
+        m_ptPathMenu->Rebuild(path);
+    }
+    m_ptMediaContainer->ApplyFilter(typeMask);
+    m_ptMediaContainer->SortMedia();
+    UpdateUpSoftKey();
+    InvalidateRect(m_hWnd, nullptr, true);
+    m_ptActiveBrowser->Show(m_hWnd);
+}
+
+void CMainWnd::LoadExpandViewDirect(std::u16string_view path)
+{
+    CloseViews();
+    ShowWindow(m_hWnd, SW_SHOW);
+    m_nViewMode = VIEW_MODE_EXPAND;
+
+    CMediaItem* item = m_ptMediaContainer->LoadSingleMedia(path);
+    if (!item || !m_ptQMVConnector->OpenMediaFromExternal(item)) {
+        g_ptLogger->Trace(u"LoadExpandViewDirect: Not supported or Open failed");
+        SendMessage(m_hWnd, WM_CLOSE);
+    }
+}

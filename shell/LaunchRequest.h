@@ -34,6 +34,9 @@ LaunchRequest ParseLaunchParameters(std::u16string_view commandLine);
 // All types in the camera's current folder, or in the pictures folder when that does not exist.
 LaunchRequest GetDefaultCameraFolder();
 
+// Under HKEY_CURRENT_USER: "Loading" and the slide show's settings.
+constexpr std::u16string_view kSettingsKey = u"Software\\Halvorn\\Pelorin";
+
 // "Loading" is set while the running instance is busy with a request, so that requests come one at a time.
 bool IsLoading();
 void SetLoading(bool loading);

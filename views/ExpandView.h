@@ -31,12 +31,13 @@ public:
     HWND GetHwnd() const { return m_hWnd; }
 
     // The item is the container's current one.
-    void SetMediaItem(CMediaItem* item);
+    void SetMediaItem(CMediaItem* item) { m_ptCurrentItem = item; }
     void SetAnimated(bool animated) { m_bAnimated = animated; }
     void SetOpenedExternally(bool external) { m_bOpenedExternally = external; }
     bool IsOpenedExternally() const { return m_bOpenedExternally; }
 
-    // The container is about to free this item, or every item when it is null.
+    // The container is about to free this item, or every item when it is null. A view whose item goes forgets it,
+    // hides at once, and closes by a posted message, since the container is in mid-change.
     virtual void OnFreeingItem(const CMediaItem* item);
     // Files have come, gone or changed, and the container is in order again.
     virtual void OnFolderChanged() {}
@@ -59,10 +60,6 @@ public:
     virtual void EnterFullScreen() {}
 
 protected:
-    // The view's item is about to be freed and m_ptCurrentItem is null already. The container is in mid-change, so
-    // the window is hidden at once and closes by a posted message.
-    virtual void OnItemGone();
-
     bool NotifyChangeView(WPARAM mode) const;
     LRESULT OnActivate(WPARAM state);
     // A view that was opened for another application ends the program.
@@ -92,7 +89,6 @@ protected:
     RECT m_rcView;
     CMediaItem* m_ptCurrentItem = nullptr;
     CMediaContainer* m_ptMediaContainer;
-    CMediaContainer::Position m_itPosition; // valid while there is an item
     bool m_bOpenedExternally = false;
     bool m_bAnimated = false;
     bool m_bFullScreen = false;

@@ -48,10 +48,11 @@ public:
     void ReleaseEditBitmap() { m_ptEditBitmap = nullptr; }
 
 private:
-    CExpandView* PrepareMedia(CMediaItem* item, ExpandViewId id);
-    void DetectAnimated(CExpandView& view, ExpandViewId id, std::u16string_view path);
-    void AttachMediaToView(CExpandView& view, CMediaItem* item, bool openedExternally);
-    HWND BringUp(const CExpandView& view) const;
+    // The view that is to show the item; null when the item is refused.
+    CExpandView* PrepareMedia(CMediaItem* item, ExpandViewId id) const;
+    static void DetectAnimated(CExpandView& view, ExpandViewId id, std::string_view name);
+    bool AttachMediaToView(CExpandView& view, CMediaItem* item, bool openedExternally);
+    static void BringUp(const CExpandView& view, const CMediaItem& item);
 
     CEXpandViewFactory m_factory;
     HWND m_hMainWnd = nullptr;

@@ -14,6 +14,7 @@ public:
 
 private:
     static bool DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnInitDialog(HWND dialog) const;
     void InitControls(HWND dialog) const;
     bool OnCommand(HWND dialog, WPARAM wParam);
     void ApplySettings(HWND dialog);

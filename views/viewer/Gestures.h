@@ -41,6 +41,7 @@ struct Motion {
     POINT panShown;
 
     bool IsZoomed() const { return mode == TOUCH_PAN || mode == TOUCH_ZOOM; }
+    bool operator==(const Motion&) const = default;
 };
 
 // A short touch that stayed in place.

@@ -1,0 +1,285 @@
+#include "views/slideshow/Transitions.h"
+
+#include "media/common/Drawing.h"
+#include "platform/Debug.h"
+#include "platform/Threads.h"
+#include "platform/Windows.h"
+#include "resources/ResourceIds.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kStepPause = 10;
+constexpr DWORD kBlindPause = 20;
+constexpr DWORD kShapePause = 30;
+
+constexpr int kWipeStep = 5;
+constexpr int kCoverStep = 5;
+constexpr int kStretchStep = 20;
+constexpr int kSlatWidth = 20;
+constexpr int kTileSide = 15;
+constexpr int kTilesPerPause = 10;
+constexpr int kStrewChoices = 10; // a band grows by fewer pixels than this
+constexpr int kShrinkParts = 15;
+
+// The way in which an effect travels. Opposites differ in the lowest bit.
+enum Heading { Right, Left, Up, Down };
+
+constexpr Heading Opposite(Heading heading)
+{
+    return static_cast<Heading>(heading ^ 1);
+}
+
+constexpr bool IsLevel(Heading heading)
+{
+    return heading == Right || heading == Left;
+}
+
+struct Screen {
+    HDC target;
+    HDC source;
+    SIZE size;
+    HWND watched;
+
+    bool IsInFront() const { return GetForegroundWindow() == watched; }
+    RECT Whole() const { return RECT::Of(size); }
+    int Length(Heading heading) const { return IsLevel(heading) ? size.cx : size.cy; }
+    int Breadth(Heading heading) const { return IsLevel(heading) ? size.cy : size.cx; }
+
+    // What lies between two distances from the edge at which an effect sets out.
+    RECT Strip(Heading heading, int from, int to) const
+    {
+        switch (heading) {
+        case Right: return {from, 0, to, size.cy};
+        case Left: return {size.cx - to, 0, size.cx - from, size.cy};
+        case Up: return {0, size.cy - to, size.cx, size.cy - from};
+        default: return {0, from, size.cx, to};
+        }
+    }
+
+    void Reveal(const RECT& part) const { BitBlt(target, part, source, part.Origin()); }
+};
+
+void FillStockRect(HDC dc, StockBrush brush, SIZE size)
+{
+    FillRect(dc, RECT::Of(size), GetStockObject(brush));
+}
+
+template <Heading heading>
+void Wipe(const Screen& screen)
+{
+    for (int shown = 0; shown < screen.Length(heading) && screen.IsInFront(); shown += kWipeStep) {
+        screen.Reveal(screen.Strip(heading, shown, shown + kWipeStep));
+        Sleep(kStepPause);
+    }
+}
+
+template <Heading heading>
+void Cover(const Screen& screen)
+{
+    for (int shown = kCoverStep; shown <= screen.Length(heading) && screen.IsInFront(); shown += kCoverStep) {
+        const RECT leadingPart = screen.Strip(Opposite(heading), 0, shown);
+        BitBlt(screen.target, screen.Strip(heading, 0, shown), screen.source, leadingPart.Origin());
+        Sleep(kStepPause);
+    }
+}
+
+template <Heading heading>
+void Blind(const Screen& screen)
+{
+    FillStockRect(screen.target, BLACK_BRUSH, screen.size);
+    Sleep(kStepPause);
+    for (int pass = 0; pass < kSlatWidth && screen.IsInFront(); ++pass) {
+        for (int slat = 0; slat < screen.Length(heading) / kSlatWidth; ++slat) {
+            const int line = slat * kSlatWidth + pass;
+            screen.Reveal(screen.Strip(heading, line, line + 1));
+        }
+        Sleep(kBlindPause);
+    }
+}
+
+template <Heading heading>
+void Stretch(const Screen& screen)
+{
+    for (int shown = 0; shown <= screen.Length(heading) && screen.IsInFront(); shown += kStretchStep) {
+        StretchBlt(screen.target, screen.Strip(heading, 0, shown + kStretchStep), screen.source, screen.Whole());
+        Sleep(kStepPause);
+    }
+}
+
+void StrewRandom(const Screen& screen)
+{
+    FillStockRect(screen.target, BLACK_BRUSH, screen.size);
+    const int columns = screen.size.cx / kTileSide + 1;
+    const int rows = screen.size.cy / kTileSide + 1;
+    for (int left = columns * rows; left > 0 && screen.IsInFront(); --left) {
+        const POINT corner{std::rand() % columns * kTileSide, std::rand() % rows * kTileSide};
+        screen.Reveal(RECT::At(corner, {kTileSide, kTileSide}));
+        if (left % kTilesPerPause == 0)
+            Sleep(kStepPause);
+    }
+}
+
+// The part of a strip that lies in one of the bands along the heading.
+RECT InBand(const RECT& strip, Heading heading, int band)
+{
+    const int side = band * kTileSide;
+    return IsLevel(heading) ? RECT{strip.left, side, strip.right, side + kTileSide}
+                            : RECT{side, strip.top, side + kTileSide, strip.bottom};
+}
+
+template <Heading heading>
+void Strew(const Screen& screen)
+{
+    FillStockRect(screen.target, BLACK_BRUSH, screen.size);
+    const int bands = screen.Breadth(heading) / kTileSide + 1;
+    std::vector<int> progress(bands);
+    for (bool growing = true; growing && screen.IsInFront(); Sleep(kStepPause)) {
+        growing = false;
+        for (int band = 0; band < bands; ++band) {
+            const int shown = progress[band];
+            if (shown >= screen.Length(heading))
+                continue;
+            progress[band] += std::rand() % kStrewChoices;
+            screen.Reveal(InBand(screen.Strip(heading, shown, progress[band]), heading, band));
+            growing = true;
+        }
+    }
+}
+
+// Shows the new picture with a black shape over it, put together off the screen.
+class Mask {
+public:
+    explicit Mask(const Screen& screen)
+        : m_screen(screen), m_canvas(screen.size), m_brush(m_canvas.Dc(), GetStockObject(BLACK_BRUSH))
+    {
+    }
+
+    void Show(const auto& drawShape) const
+    {
+        BitBlt(m_canvas.Dc(), m_screen.Whole(), m_screen.source);
+        drawShape(m_canvas.Dc());
+        m_canvas.CopyTo(m_screen.target, m_screen.Whole());
+        Sleep(kShapePause);
+    }
+
+private:
+    const Screen& m_screen;
+    Canvas m_canvas;
+    SelectedBrush m_brush;
+};
+
+// The centre, then the edge from twelve o'clock against the turn of the hand: the last point is uncovered first.
+std::vector<POINT> ClockFace(SIZE size, Heading heading)
+{
+    const auto [w, h] = size;
+    const int q = w / 4;
+    const int r = h / 4;
+    std::vector<POINT> face{{w / 2, h / 2}, {w / 2, 0}, {q, 0}, {0, 0},     {0, r},     {0, 2 * r},
+                            {0, 3 * r},     {0, h},     {q, h}, {w / 2, h}, {3 * q, h}, {w, h},
+                            {w, 3 * r},     {w, 2 * r}, {w, r}, {w, 0},     {3 * q, 0}};
+    if (heading == Left)
+        std::reverse(face.begin() + 2, face.end());
+    return face;
+}
+
+template <Heading heading>
+void Clock(const Screen& screen)
+{
+    FillStockRect(screen.target, BLACK_BRUSH, screen.size);
+    const Mask mask(screen);
+    for (auto face = ClockFace(screen.size, heading); !face.empty() && screen.IsInFront(); face.pop_back())
+        mask.Show([&](HDC dc) { Polygon(dc, face); });
+}
+
+bool Diamond(HDC dc, const RECT& box)
+{
+    const int x = (box.left + box.right) / 2;
+    const int y = (box.top + box.bottom) / 2;
+    return Polygon(dc, std::array<POINT, 4>{{{box.left, y}, {x, box.top}, {box.right, y}, {x, box.bottom}}});
+}
+
+template <bool (*drawShape)(HDC, const RECT&)>
+void ShowAround(const Screen& screen)
+{
+    const Mask mask(screen);
+    const int dx = std::max(screen.size.cx / kShrinkParts, 1);
+    const int dy = std::max(screen.size.cy / kShrinkParts, 1);
+    for (RECT box = screen.Whole(); !box.IsEmpty() && screen.IsInFront(); box = box.Grown(-dx, -dy))
+        mask.Show([&](HDC dc) { drawShape(dc, box); });
+}
+
+struct Effect {
+    UINT nameId;
+    void (*draw)(const Screen&);
+};
+
+// The registry holds the index.
+constexpr std::array<Effect, kEffectCount> kEffects{{
+    {IDS_NO_TRANSITION, nullptr},
+    {IDS_WIPE_RIGHT, Wipe<Right>},
+    {IDS_WIPE_LEFT, Wipe<Left>},
+    {IDS_WIPE_UP, Wipe<Up>},
+    {IDS_WIPE_DOWN, Wipe<Down>},
+    {IDS_COVER_RIGHT, Cover<Right>},
+    {IDS_COVER_LEFT, Cover<Left>},
+    {IDS_COVER_UP, Cover<Up>},
+    {IDS_COVER_DOWN, Cover<Down>},
+    {IDS_BLIND_HORZ, Blind<Down>},
+    {IDS_BLIND_VERT, Blind<Right>},
+    {IDS_STRETCH_RIGHT, Stretch<Right>},
+    {IDS_STRETCH_LEFT, Stretch<Left>},
+    {IDS_STRETCH_UP, Stretch<Up>},
+    {IDS_STRETCH_DOWN, Stretch<Down>},
+    {IDS_STREW_RANDOM, StrewRandom},
+    {IDS_STREW_RIGHT, Strew<Right>},
+    {IDS_STREW_LEFT, Strew<Left>},
+    {IDS_STREW_UP, Strew<Up>},
+    {IDS_STREW_DOWN, Strew<Down>},
+    {IDS_CLOCK_RIGHT, Clock<Right>},
+    {IDS_CLOCK_LEFT, Clock<Left>},
+    {IDS_SHOW_RECTANGLE, ShowAround<Rectangle>},
+    {IDS_SHOW_ELLIPSE, ShowAround<Ellipse>},
+    {IDS_SHOW_DIAMOND, ShowAround<Diamond>},
+    {IDS_RANDOM, nullptr},
+}};
+
+} // namespace
+
+UINT GetEffectNameId(UINT effect)
+{
+    return kEffects[effect].nameId;
+}
+
+void DrawTransition(HDC target, SIZE size, HDC source, UINT effect, HWND watched)
+{
+    if (effect >= kEffectCount) {
+        NKDbgPrintfW(u" @Not Supported Effect\r\n");
+        return;
+    }
+    if (effect == kRandomEffect)
+        effect = GenerateRandomNumber(1, kRandomEffect);
+
+    const Screen screen{target, source, size, watched};
+    if (const auto draw = kEffects[effect].draw) {
+        draw(screen);
+        if (!screen.IsInFront())
+            return;
+    }
+    screen.Reveal(screen.Whole());
+}
+
+UINT GenerateRandomNumber(UINT min, UINT max)
+{
+    NKDbgPrintfW(u"+@GenerateRandomNumber()\r\n");
+    if (max <= min) {
+        NKDbgPrintfW(u"@GenerateRandomNumber() was wrong. (nMax <= nMin)\r\n");
+        return ~UINT{0};
+    }
+    NKDbgPrintfW(u"-@GenerateRandomNumber()\r\n");
+    return min + GetTickCount() % (max - min);
+}

@@ -93,6 +93,9 @@ public:
 private:
     CImageLib() = default;
 
+    // In place. After a failure the pixels are unchanged.
+    static bool RunEffectEngine(const BITMAP& pixels, bool grayScale, bool sepia, bool negative);
+
     ComPtr<IImagingFactory> m_ptFactory;
     std::vector<ImageCodecInfo> m_pEncoders;
     int m_nFitWidth = 0;

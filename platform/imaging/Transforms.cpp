@@ -109,13 +109,9 @@ void MapChannels(Pixels& pixels, const std::function<float(float)>& curve)
     std::array<BYTE, 256> table{};
     for (int value = 0; value < std::ssize(table); ++value)
         table[value] = static_cast<BYTE>(std::lround(std::clamp(curve(value / 255.0F), 0.0F, 1.0F) * 255));
-    std::vector<Pixel> row(pixels.Size().cx);
-    for (int y = 0; y < pixels.Size().cy; ++y) {
-        pixels.ReadRow(y, row);
-        for (Pixel& pixel : row)
-            pixel = MakePixel(table[Red(pixel)], table[Green(pixel)], table[Blue(pixel)], Alpha(pixel));
-        pixels.WriteRow(y, row);
-    }
+    MapPixels(pixels, [&table](Pixel pixel) {
+        return MakePixel(table[Red(pixel)], table[Green(pixel)], table[Blue(pixel)], Alpha(pixel));
+    });
 }
 
 } // namespace platform

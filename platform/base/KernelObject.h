@@ -2,6 +2,8 @@
 
 #include "platform/Types.h"
 
+#include <mutex>
+
 // What a HANDLE points at. CloseHandle deletes it.
 struct KernelObject {
     KernelObject();
@@ -9,11 +11,28 @@ struct KernelObject {
     KernelObject(const KernelObject&) = delete;
     KernelObject& operator=(const KernelObject&) = delete;
 
-    // Asked by WaitForSingleObject, with none of the platform's locks held.
+    // Asked by WaitForSingleObject, while the handle is held.
     virtual bool IsSignalled() { return false; }
 };
 
 namespace platform {
+
+// Keeps other threads from closing a handle while it is in use. Hold it briefly.
+class HeldHandle {
+public:
+    explicit HeldHandle(HANDLE handle);
+
+    // Null when the handle is closed already, or of another kind.
+    template <typename Object>
+    Object* As() const
+    {
+        return dynamic_cast<Object*>(m_object);
+    }
+
+private:
+    std::scoped_lock<std::recursive_mutex> m_lock;
+    KernelObject* m_object;
+};
 
 // How many handles are open, for finding leaks.
 int OpenHandleCount();

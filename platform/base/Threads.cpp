@@ -3,8 +3,8 @@
 #include "platform/base/KernelObject.h"
 #include "platform/base/Waiting.h"
 
-#include <atomic>
 #include <future>
+#include <unordered_set>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,7 +16,8 @@ namespace {
 constexpr Ticks kPollInterval = 10;
 constexpr int kBelowNormalNiceness = 5;
 
-std::atomic<int> openHandles = 0;
+std::recursive_mutex handlesLock;
+std::unordered_set<HANDLE> openHandles;
 thread_local void (*replacedSleep)(DWORD) = nullptr;
 
 struct Event : KernelObject {
@@ -28,6 +29,22 @@ struct Thread : Event {
     DWORD id = 0;
 };
 
+std::shared_ptr<bool> FlagOf(HANDLE handle)
+{
+    const HeldHandle held(handle);
+    const auto* event = held.As<Event>();
+    return event ? event->isSet : nullptr;
+}
+
+DWORD Poll(HANDLE handle)
+{
+    const HeldHandle held(handle);
+    auto* object = held.As<KernelObject>();
+    if (!object)
+        return WAIT_FAILED;
+    return object->IsSignalled() ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
 void Pause(Ticks milliseconds)
 {
     WaitUntil([] { return false; }, Now() + milliseconds);
@@ -37,17 +54,24 @@ void Pause(Ticks milliseconds)
 
 KernelObject::KernelObject()
 {
-    ++openHandles;
+    const std::scoped_lock lock(handlesLock);
+    openHandles.insert(this);
 }
 
 KernelObject::~KernelObject()
 {
-    --openHandles;
+    const std::scoped_lock lock(handlesLock);
+    openHandles.erase(this);
+}
+
+HeldHandle::HeldHandle(HANDLE handle) : m_lock(handlesLock), m_object(openHandles.contains(handle) ? handle : nullptr)
+{
 }
 
 int platform::OpenHandleCount()
 {
-    return openHandles;
+    const std::scoped_lock lock(handlesLock);
+    return static_cast<int>(openHandles.size());
 }
 
 void platform::ReplaceSleep(void (*sleep)(DWORD))
@@ -57,22 +81,20 @@ void platform::ReplaceSleep(void (*sleep)(DWORD))
 
 bool CloseHandle(HANDLE handle)
 {
-    return std::unique_ptr<KernelObject>(handle) != nullptr;
+    const HeldHandle held(handle);
+    return std::unique_ptr<KernelObject>(held.As<KernelObject>()) != nullptr;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 {
-    if (!handle)
-        return WAIT_FAILED;
     const Ticks deadline = milliseconds == INFINITE ? kNever : Now() + milliseconds;
-    if (const auto* event = dynamic_cast<Event*>(handle))
-        return WaitUntil([isSet = event->isSet] { return *isSet; }, deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
-    while (!handle->IsSignalled()) {
-        if (milliseconds == 0 || Now() >= deadline)
-            return WAIT_TIMEOUT;
-        Pause(kPollInterval);
+    if (const auto isSet = FlagOf(handle))
+        return WaitUntil([&] { return *isSet; }, deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    for (;; Pause(kPollInterval)) {
+        const DWORD result = Poll(handle);
+        if (result != WAIT_TIMEOUT || milliseconds == 0 || Now() >= deadline)
+            return result;
     }
-    return WAIT_OBJECT_0;
 }
 
 HANDLE CreateThread(THREAD_START_ROUTINE routine, void* parameter)

@@ -52,7 +52,7 @@ void AddRationals(ExifContent* directory, int tag, const std::vector<double>& va
     }
 }
 
-void AddPosition(ExifContent* directory, const GpsPosition& gps)
+void AddPosition(ExifContent* directory, const ExifPosition& gps)
 {
     AddText(directory, EXIF_TAG_GPS_LATITUDE_REF, "N");
     AddRationals(directory, EXIF_TAG_GPS_LATITUDE, {gps.latitude.begin(), gps.latitude.end()});

@@ -9,17 +9,17 @@
 #include <optional>
 #include <vector>
 
-struct GpsPosition {
+struct ExifPosition {
     std::array<double, 3> latitude{}; // degrees, minutes, seconds; stored in hundredths
     std::array<double, 3> longitude{};
     double altitude = 0;
-    bool operator==(const GpsPosition&) const = default;
+    bool operator==(const ExifPosition&) const = default;
 };
 
 // What is left empty is left out. A JPEG gets an Exif block when one of the first five is given.
 struct JpegExtras {
     int orientation = 0;
-    std::optional<GpsPosition> gps;
+    std::optional<ExifPosition> gps;
     QImage thumbnail;
     std::string camera;
     std::string date; // "2024:05:17 14:30:00"

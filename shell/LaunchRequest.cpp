@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::u16string_view kGalleryKey = u"Software\\Halvorn\\Pelorin";
 constexpr std::u16string_view kLoading = u"Loading";
 constexpr std::u16string_view kStorageKey = u"System\\State\\Halvorn\\SDCARD";
 constexpr std::u16string_view kCameraKey = u"Software\\Halvorn\\Camera";
@@ -141,12 +140,12 @@ LaunchRequest GetDefaultCameraFolder()
 bool IsLoading()
 {
     CRegistryKey key;
-    return key.Create(HKEY_CURRENT_USER, kGalleryKey) && key.ReadDWORD(kLoading).value_or(0) != 0;
+    return key.Create(HKEY_CURRENT_USER, kSettingsKey) && key.ReadDWORD(kLoading).value_or(0) != 0;
 }
 
 void SetLoading(bool loading)
 {
     CRegistryKey key;
-    if (key.Create(HKEY_CURRENT_USER, kGalleryKey))
+    if (key.Create(HKEY_CURRENT_USER, kSettingsKey))
         key.WriteDWORD(kLoading, loading ? 1 : 0);
 }

@@ -109,7 +109,7 @@ bool CExpandView::NotifyChangeView(WPARAM mode) const
 LRESULT CExpandView::OnActivate(WPARAM state)
 {
     if (LOWORD(state) == WA_ACTIVE && m_bFullScreen) {
-        CPPCLog::getInstance()->Trace(u"CExpandView::WA_ACTIVE ==> SetFullScreen");
+        g_ptLogger->Trace(u"CExpandView::WA_ACTIVE ==> SetFullScreen");
         SetFullScreen(m_hWnd, true, true);
     }
     return 0;
@@ -139,11 +139,11 @@ void CExpandView::IgnoreMsg(HWND hwnd, UINT stopMessage)
     for (int handled = 0; handled < kMostMessages; ++handled) {
         MSG message;
         if (!PeekMessage(message, hwnd)) {
-            CPPCLog::getInstance()->Debug(u"CExpandView::IgnoreMsg==> No more message in message queue.");
+            g_ptLogger->Debug(u"CExpandView::IgnoreMsg==> No more message in message queue.");
             return;
         }
         if (message.message == stopMessage) {
-            CPPCLog::getInstance()->Trace(u"CExpandView::IgnoreMsg==> Ignore WM_KEYUP message");
+            g_ptLogger->Trace(u"CExpandView::IgnoreMsg==> Ignore WM_KEYUP message");
             return;
         }
         DispatchMessage(message);

@@ -7,8 +7,7 @@ bool CEXpandViewFactory::RegisterExpandView(ExpandViewId id, CExpandView* view)
 {
     const bool added = m_views.emplace(id, view).second;
     if (!added)
-        CPPCLog::getInstance()->Info(
-            u"CEXpandViewFactory::RegisterExpandView==> ExpandView has already registered in hash map");
+        g_ptLogger->Info(u"CEXpandViewFactory::RegisterExpandView==> ExpandView has already registered in hash map");
     return added;
 }
 

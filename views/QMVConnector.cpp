@@ -7,8 +7,8 @@
 
 CQMVConnector::CQMVConnector(HINSTANCE instance) : m_hInstance(instance), m_ptImageLib(CImageLib::getInstance())
 {
-    CPPCLog::getInstance()->SetLogLevel(CPPCLog::kTraceThreshold);
-    CPPCLog::getInstance()->SetDebugOutput(true);
+    g_ptLogger->SetLogLevel(CPPCLog::kTraceThreshold);
+    g_ptLogger->SetDebugOutput(true);
     GetAppDataFolder();
 }
 
@@ -20,7 +20,7 @@ CQMVConnector::~CQMVConnector()
 
     const AppDataFolder folder = GetAppDataFolder();
     if (folder.status == APPDATA_EXISTED && !RemoveDirectoryW(folder.path))
-        CPPCLog::getInstance()->LogLastError();
+        g_ptLogger->LogLastError();
 }
 
 void CQMVConnector::Init(HWND mainWindow)
@@ -64,10 +64,9 @@ void CQMVConnector::CloseAllExpandViews() const
 void CQMVConnector::ShowCurrentExpandView() const
 {
     if (!m_ptCurrentView)
-        CPPCLog::getInstance()->Error(
-            u"CQMVConnector::ShowCurrentExpandView==> Current expandView object is not yet created.");
+        g_ptLogger->Error(u"CQMVConnector::ShowCurrentExpandView==> Current expandView object is not yet created.");
     else if (!m_ptCurrentView->IsCreated())
-        CPPCLog::getInstance()->Trace(
+        g_ptLogger->Trace(
             u"CQMVConnector::ShowCurrentExpandView : Current Handle is Invalid so it can't notify foreground "
             u"message to the expand view.");
     else
@@ -81,7 +80,7 @@ HWND CQMVConnector::LoadCurrent(CMediaItem* item, ExpandViewId id)
         return nullptr;
     if (id == EXPAND_VIEW_SETAS || id == EXPAND_VIEW_EDIT) {
         LoadEditPicture(item->GetFullPath());
-        CPPCLog::getInstance()->Trace(u"CQMVConnector::LoadCurrent==> [%s]", item->GetFileName());
+        g_ptLogger->Trace(u"CQMVConnector::LoadCurrent==> [%s]", item->GetFileName());
     }
     BringUp(*view, *item);
     view->SetupMenu();
@@ -104,7 +103,7 @@ HWND CQMVConnector::ReopenCurrentMedia()
 
 bool CQMVConnector::OpenMediaFromExternal(CMediaItem* item)
 {
-    CPPCLog::getInstance()->Trace(u"CQMVConnector::OpenMedia==> Open document from exteranl application.");
+    g_ptLogger->Trace(u"CQMVConnector::OpenMedia==> Open document from exteranl application.");
     CExpandView* view = PrepareMedia(item, EXPAND_VIEW_IMAGE);
     if (!view || !AttachMediaToView(*view, item, true))
         return false;
@@ -149,8 +148,8 @@ CExpandView* CQMVConnector::PrepareMedia(CMediaItem* item, ExpandViewId id) cons
     if (view)
         DetectAnimated(*view, id, ToUtf8(item->GetFileName()));
     else
-        CPPCLog::getInstance()->Error(u"CQMVConnector::OpenMedia()==>Can't find ExpandView for media type(%d)",
-                                      static_cast<int>(id));
+        g_ptLogger->Error(u"CQMVConnector::OpenMedia()==>Can't find ExpandView for media type(%d)",
+                          static_cast<int>(id));
     return view;
 }
 
@@ -176,6 +175,6 @@ bool CQMVConnector::AttachMediaToView(CExpandView& view, CMediaItem* item, bool 
 
 void CQMVConnector::BringUp(const CExpandView& view, const CMediaItem& item)
 {
-    CPPCLog::getInstance()->Trace(u"CQMVConnector::OpenMedia==>Send [%s] load document ", item.GetFileName());
+    g_ptLogger->Trace(u"CQMVConnector::OpenMedia==>Send [%s] load document ", item.GetFileName());
     SetForegroundWindow(view.GetHwnd());
 }

@@ -6,6 +6,7 @@
 constexpr int kQuarterTurn = 90;
 constexpr int kHalfTurn = 180;
 constexpr int kThreeQuarterTurn = 270;
+constexpr int kFullTurn = 360;
 
 constexpr bool IsQuarterTurn(int angle)
 {

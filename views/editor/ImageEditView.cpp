@@ -3,12 +3,10 @@
 
 #include "media/common/Haptics.h"
 #include "media/common/Log.h"
+#include "media/imaging/Geometry.h"
 #include "views/QMVConnector.h"
 
 namespace {
-
-constexpr int kQuarterTurn = 90;
-constexpr int kFullTurn = 360;
 
 // The first button steps down, the second up.
 int ChangeOf(int control)

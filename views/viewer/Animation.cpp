@@ -99,8 +99,8 @@ POINT WindowOnPicture(const Stage& stage, const RECT& zoomed)
 {
     const RECT window = Viewport(stage);
     switch (stage.angle) {
-    case 90: return {zoomed.bottom - window.bottom, window.left - zoomed.left};
-    case 270: return {window.top - zoomed.top, zoomed.right - window.right};
+    case kQuarterTurn: return {zoomed.bottom - window.bottom, window.left - zoomed.left};
+    case kThreeQuarterTurn: return {window.top - zoomed.top, zoomed.right - window.right};
     default: return {-zoomed.left, -zoomed.top};
     }
 }
@@ -134,7 +134,7 @@ RECT ZoomedRect(const Stage& stage, int zoom, POINT pan)
 
 Navigator LayoutNavigator(const Stage& stage, const RECT& zoomed)
 {
-    const SIZE upright = stage.IsSideways() ? SIZE{stage.stored.cy, stage.stored.cx} : stage.stored;
+    const SIZE upright = TurnedSize(stage.stored, stage.angle);
     const bool wide = upright.cx > upright.cy;
     const int longSide = std::max(upright.cx, upright.cy);
     const int box = std::min(longSide, kNavigatorSide);

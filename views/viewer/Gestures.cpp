@@ -24,8 +24,8 @@ bool IsInZoomStrip(const Stage& stage, POINT at)
 POINT Panned(POINT pan, POINT step, int angle)
 {
     switch (angle) {
-    case 90: return {pan.x + step.y, pan.y - step.x};
-    case 270: return {pan.x - step.y, pan.y + step.x};
+    case kQuarterTurn: return {pan.x + step.y, pan.y - step.x};
+    case kThreeQuarterTurn: return {pan.x - step.y, pan.y + step.x};
     default: return {pan.x + step.x, pan.y + step.y};
     }
 }
@@ -100,7 +100,7 @@ Motion AfterDoubleTap(Motion motion, const Stage& stage)
 {
     if (stage.loaded) {
         motion.mode = TOUCH_PAN;
-        motion.zoomTarget = stage.IsSideways() ? stage.fitted.cx : stage.fitted.cy;
+        motion.zoomTarget = TurnedSize(stage.fitted, stage.angle).cy;
     }
     return motion;
 }

@@ -1,7 +1,7 @@
 // What the pen and the keys ask of the viewer. They only set targets, which the frames then move toward.
 #pragma once
 
-#include "platform/Types.h"
+#include "media/imaging/Geometry.h"
 
 enum SlideRequest { SLIDE_NONE, SLIDE_NEXT, SLIDE_PREVIOUS, SLIDE_BACK };
 enum TouchMode { TOUCH_IDLE, TOUCH_PAN, TOUCH_ZOOM, TOUCH_SLIDE };
@@ -15,7 +15,7 @@ struct Stage {
     bool loaded = false;
     bool canStep = false; // there is another picture, and nothing keeps the viewer from going to it
 
-    bool IsSideways() const { return angle == 90 || angle == 270; }
+    bool IsSideways() const { return IsQuarterTurn(angle); }
 };
 
 // In client coordinates, which may lie outside the window.

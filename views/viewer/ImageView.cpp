@@ -89,8 +89,8 @@ RECT CImageView::SetQMVViewSize()
     const auto [width, height] = GetScreenSize();
     const RECT layout = m_bFullScreen ? RECT{0, 0, width, height - 2 * kShellBarHeight}
                                       : RECT{0, kShellBarHeight + 1, width, height - 3 * kShellBarHeight};
-    CPPCLog::getInstance()->Trace(u"CImageView::SetQMVViewSize==> [%d, %d, %d, %d]", layout.left, layout.top,
-                                  layout.right, layout.bottom);
+    g_ptLogger->Trace(u"CImageView::SetQMVViewSize==> [%d, %d, %d, %d]", layout.left, layout.top, layout.right,
+                      layout.bottom);
     return layout;
 }
 

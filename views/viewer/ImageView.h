@@ -81,7 +81,8 @@ private:
     TvOutSwitch m_tvOut;
     UniqueFont m_hNameFont;
     bool m_bSeveralImages = false;
-    bool m_bFilesChanged = false; // since the pictures were decoded
+    bool m_bFilesChanged = false;                    // since the pictures were decoded
+    std::pair<std::uint64_t, double> m_shownVersion; // the time and size of the file that was decoded
     Pen m_pen;
     Motion m_motion;
     int m_nOverlayAlpha = 0;

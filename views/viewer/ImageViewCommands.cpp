@@ -67,7 +67,7 @@ void CImageView::OnCommand(WPARAM wParam, LPARAM lParam)
 void CImageView::OnOk()
 {
     if (IsDecoding())
-        CPPCLog::getInstance()->Trace(u"ImageView : OnOK : IsDecoding!!");
+        g_ptLogger->Trace(u"ImageView : OnOK : IsDecoding!!");
     else if (m_bFullScreen)
         ExitFullScreen();
     else
@@ -93,7 +93,7 @@ void CImageView::OnDeleteImage()
         if (browser && m_ptMediaContainer->Items().empty())
             browser->SetPageInfoAndScroll(PAGEOP_REMOVED, 0);
         CloseView();
-        CPPCLog::getInstance()->Trace(u"OnDeleteImage: The last image deleted");
+        g_ptLogger->Trace(u"OnDeleteImage: The last image deleted");
     }
 }
 

@@ -9,7 +9,6 @@ namespace {
 
 constexpr UINT kFrameInterval = 5;
 constexpr UINT kNavigatorTime = 2000;
-constexpr int kFullTurn = 360;
 
 } // namespace
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kFullTurn = 360;
-
 using Picture = std::unique_ptr<CDecodedImage>;
 
 bool IsPicture(const CMediaItem* item)
@@ -39,6 +37,11 @@ Picture Decode(const CMediaItem& item, SIZE box)
         picture->Rotate(kFullTurn - exifAngle, box);
     }
     return picture;
+}
+
+auto VersionOf(const CMediaItem& item)
+{
+    return std::pair{item.GetModifiedFileTime().Ticks(), item.GetFileSizeKB()};
 }
 
 void MoveCursorTo(CMediaContainer& container, const CMediaItem& item)
@@ -72,6 +75,7 @@ void CImageView::LoadContent()
     if (m_ptCurrentImage)
         m_ptCurrentImage->FreeFullSizeBitmap();
     LoadPictures(nullptr);
+    m_shownVersion = VersionOf(*m_ptCurrentItem);
 
     m_motion = {};
     if (m_ptCurrentImage->IsAnimatedGif())
@@ -132,14 +136,14 @@ CMediaItem* CImageView::FindNeighbour(const CMediaItem& from, SlideRequest way) 
 bool CImageView::GoNextImage()
 {
     if (m_ptMediaContainer->GetCurrent() == m_ptMediaContainer->FindLastOfType(MEDIA_TYPE_IMAGE))
-        CPPCLog::getInstance()->Trace(u"CImageView::GoNextImage==>Current Image is Last..");
+        g_ptLogger->Trace(u"CImageView::GoNextImage==>Current Image is Last..");
     return GoToNeighbour(SLIDE_NEXT);
 }
 
 bool CImageView::GoPreviousImage()
 {
     if (m_ptMediaContainer->GetCurrent() == m_ptMediaContainer->FindFirstOfType(MEDIA_TYPE_IMAGE))
-        CPPCLog::getInstance()->Trace(u"CImageView::GoPreviousImage==>Current Image is First..");
+        g_ptLogger->Trace(u"CImageView::GoPreviousImage==>Current Image is First..");
     return GoToNeighbour(SLIDE_PREVIOUS);
 }
 
@@ -193,6 +197,8 @@ void CImageView::OnFolderChanged()
     m_bFilesChanged = true;
     if (!m_ptCurrentItem)
         ShowItemAtCursor();
+    else if (m_ptCurrentImage && m_shownVersion != VersionOf(*m_ptCurrentItem))
+        LoadContent();
     else if (m_ptCurrentImage)
         LoadPictures(std::move(m_ptCurrentImage));
 }

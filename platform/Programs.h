@@ -6,6 +6,26 @@
 constexpr DWORD SH_SHELL = 21;
 constexpr DWORD SEE_MASK_FLAG_NO_UI = 0x400;
 
+// A program that is started by its path and then told what to do through its window.
+struct ProgramWindow {
+    std::u16string_view program;
+    std::u16string_view className;
+    std::u16string_view title;
+};
+
+// Takes WM_COPYDATA with a file's terminated path.
+inline constexpr ProgramWindow kSharingTool{u"\\Windows\\Glimmora.exe", u"WCE_Postvane", u""};
+
+// Takes WM_PLAYER_ADDFILE once the file stands in its key below HKEY_LOCAL_MACHINE.
+inline constexpr ProgramWindow kMediaPlayer{u"\\Windows\\wmplayer.exe", u"WMPclass", u"WMPwin"};
+constexpr UINT WM_PLAYER_ADDFILE = 0x8136;
+constexpr std::u16string_view kPlayerKey = u"System\\State\\Halvorn\\WMP";
+constexpr std::u16string_view kPlayerFileValue = u"WMPFilePath";
+constexpr std::u16string_view kPlayerTitleValue = u"WMPTitle";
+
+constexpr std::u16string_view kBeamProgram = u"\\Windows\\Beam.exe";
+constexpr std::u16string_view kMailMessageClass = u"IPM.Note";
+
 bool IsAPIReady(DWORD apiSet);
 
 struct SHELLEXECUTEINFO {

@@ -1,6 +1,8 @@
 // The table of the component classes.
 #include "platform/Com.h"
 #include "platform/imaging/Factory.h"
+#include "platform/phone/ContactStore.h"
+#include "platform/video/Components.h"
 
 namespace {
 
@@ -10,7 +12,10 @@ struct ComClass {
 };
 
 constexpr ComClass kClasses[] = {
-    {CLSID_ImagingFactory, platform::CreateImagingFactory},
+    {CLSID_ImagingFactory, platform::CreateImagingFactory}, {CLSID_Application, platform::CreateContactStore},
+    {CLSID_AVISrc_Component, platform::CreateAviSource},    {CLSID_MP4SourceFilter, platform::CreateMp4Source},
+    {CLSID_MP4H263Decoder, platform::CreateVideoDecoder},   {CLSID_MJPG_Decoder_DMO, platform::CreateVideoDecoder},
+    {CLSID_H264Decoder, platform::CreateVideoDecoder},
 };
 
 } // namespace

@@ -19,7 +19,6 @@ public:
 
 // With null, as at the start, there is no TV-out and no vibration, and the backlight is the desktop's screen.
 void PlugHardware(Hardware* hardware);
-Hardware* PluggedHardware();
 
 // Stream drivers have names such as "QTV1:", which no file has.
 bool IsDriverName(std::u16string_view name);

@@ -1,0 +1,83 @@
+#include "platform/video/module/Input.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kBufferSize = 32 << 10;
+
+// Ample for the index and the first samples of any real file, and the end of searching through a damaged one.
+constexpr std::int64_t kMostBytesRead = 128 << 20;
+
+int RefuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+} // namespace
+
+Input::Input(int descriptor, const char* formats) : m_descriptor(descriptor)
+{
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));
+    m_io.reset(buffer ? avio_alloc_context(buffer, kBufferSize, 0, this, Read, nullptr, Seek) : nullptr);
+    AVFormatContext* format = m_io ? avformat_alloc_context() : nullptr;
+    if (!format)
+        return;
+    format->pb = m_io.get();
+    format->io_open = RefuseToOpen;
+    format->format_whitelist = av_strdup(formats);
+    if (avformat_open_input(&format, "", nullptr, nullptr) >= 0) // which frees the context when it fails
+        m_format.reset(format);
+}
+
+AVStream* Input::FindStream(AVMediaType type) const
+{
+    for (AVStream* stream : Streams()) {
+        if (stream->codecpar->codec_type == type && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return stream;
+    }
+    return nullptr;
+}
+
+AvPacket Input::ReadPacket(const AVStream& stream)
+{
+    for (AVStream* other : Streams())
+        other->discard = other == &stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+
+    AvPacket packet(av_packet_alloc());
+    while (packet && av_read_frame(m_format.get(), packet.get()) >= 0) {
+        if (packet->stream_index == stream.index && packet->size > 0)
+            return packet;
+        av_packet_unref(packet.get());
+    }
+    return nullptr;
+}
+
+int Input::Read(void* self, std::uint8_t* buffer, int size)
+{
+    Input& input = *static_cast<Input*>(self);
+    const ssize_t count = input.m_bytesRead < kMostBytesRead ? read(input.m_descriptor, buffer, size) : 0;
+    if (count <= 0)
+        return AVERROR_EOF;
+    input.m_bytesRead += count;
+    return static_cast<int>(count);
+}
+
+std::int64_t Input::Seek(void* self, std::int64_t offset, int whence)
+{
+    const int descriptor = static_cast<Input*>(self)->m_descriptor;
+    if (whence != AVSEEK_SIZE)
+        return lseek(descriptor, offset, whence & ~AVSEEK_FORCE);
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 ? status.st_size : -1;
+}
+
+void Input::FreeIo(AVIOContext* io)
+{
+    av_free(io->buffer);
+    avio_context_free(&io);
+}
+
+} // namespace platform

@@ -1,0 +1,113 @@
+// Loading a folder, against a bare listing of it, and what the size of a folder does to the container's operations.
+#include "bench/Ratio.h"
+#include "media/library/MediaContainer.h"
+#include "platform/Text.h"
+#include "tests/support/DeviceTest.h"
+
+#include <QApplication>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct Device : DeviceTest {
+    void TestBody() override {}
+};
+
+std::u16string FolderOfSize(int count)
+{
+    return Format(u"\\%d", count);
+}
+
+// As from a camera that takes a few pictures in the same second.
+void Fill(const Device& device, int count)
+{
+    for (int number = 0; number < count; ++number) {
+        const std::u16string path = Format(u"%s\\IMG_%06d.jpg", FolderOfSize(count), number);
+        device.Write(path, "");
+        device.SetModified(path, 1'700'000'000 + number / 3);
+    }
+}
+
+CMediaContainer& Load(int count)
+{
+    CMediaContainer& media = *CMediaContainer::getInstance();
+    media.ScanFolder(FolderOfSize(count));
+    media.ApplyFilter();
+    media.SortMedia();
+    return media;
+}
+
+void List(benchmark::State& state, const std::filesystem::path& folder)
+{
+    for (auto _ : state) {
+        DIR* const listing = opendir(folder.c_str());
+        struct stat status {};
+        while (const dirent* entry = readdir(listing))
+            fstatat(dirfd(listing), entry->d_name, &status, 0);
+        closedir(listing);
+    }
+}
+
+// Each load also frees the one before.
+void Scan(benchmark::State& state, int count)
+{
+    Load(count);
+    for (auto _ : state)
+        Load(count);
+}
+
+void Jump(benchmark::State& state, int count)
+{
+    CMediaContainer& media = Load(count);
+    for (auto _ : state) {
+        media.MoveFirst();
+        media.MoveCurrent(count / 2);
+        benchmark::DoNotOptimize(media.GetIndexOf(media.GetItemAt(count / 3)));
+    }
+}
+
+// Every second item, from the front, as deleting marked files does.
+void Remove(benchmark::State& state, int count)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CMediaContainer& media = Load(count);
+        state.ResumeTiming();
+        for (auto position = media.Begin(); position != media.End();)
+            position = std::next(media.DeleteMedia((*position)->GetFileName()).next);
+    }
+}
+
+template <typename Argument>
+void Register(const std::string& name, void (*run)(benchmark::State&, Argument), std::decay_t<Argument> argument)
+{
+    benchmark::RegisterBenchmark(name.c_str(), run, argument)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.1)
+        ->Repetitions(5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    const Device device;
+    for (const int count : {10'000, 100'000}) {
+        Fill(device, count);
+        const std::string size = std::to_string(count);
+        Register("List" + size, List, device.HostPath(FolderOfSize(count)));
+        Register("Scan" + size, Scan, count);
+        Register("Jump" + size, Jump, count);
+        Register("Remove" + size, Remove, count);
+    }
+    return RunAndPrintRatios(argc, argv,
+                             {{"Scan10000", "List10000", 3},
+                              {"Scan100000", "Scan10000", 13},
+                              {"Jump100000", "Jump10000", 1.5},
+                              {"Remove100000", "Remove10000", 30}});
+}

@@ -55,6 +55,9 @@ bool PaintShape(HDC dc, const QRect& bounds, const std::function<void(QPainter&)
         painter.setPen(QPen(ToQColor(dc->pen->look.lopnColor), width, width ? Qt::SolidLine : Qt::NoPen, Qt::FlatCap));
         if (dc->brush->color)
             painter.setBrush(ToQColor(*dc->brush->color));
+        // A line takes the pixels that follow it in memory, which there are those above it.
+        if (dc->IsBottomUp())
+            painter.translate(0, 1);
         draw(painter);
     });
 }

@@ -51,6 +51,11 @@ void StopClock()
     Announce([] { stoppedTime = kStoppedAt; });
 }
 
+void ResumeClock()
+{
+    Announce([] { stoppedTime = kRunning; });
+}
+
 bool IsClockStopped()
 {
     return stoppedTime != kRunning;

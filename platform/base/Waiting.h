@@ -16,6 +16,7 @@ Ticks Now();
 
 // From now on, time passes by AdvanceClock alone.
 void StopClock();
+void ResumeClock();
 bool IsClockStopped();
 void AdvanceClock(Ticks milliseconds);
 

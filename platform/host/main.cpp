@@ -1,1 +1,88 @@
-int main() {}
+// Switches the phone on and runs its program.
+#include "platform/base/DebugListener.h"
+#include "platform/files/Mounts.h"
+#include "platform/host/Instance.h"
+#include "platform/host/Options.h"
+#include "platform/windows/Activation.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Screen.h"
+
+#include <QApplication>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+bool tracing = false;
+
+int Refuse(const std::string& reason)
+{
+    std::fprintf(stderr, "lumetta: %s\n", reason.c_str());
+    return kUsageStatus;
+}
+
+// Qt's remarks are part of the trace. It gives up with a fatal one when it finds no display.
+void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtFatalMsg && !ScreenWidget())
+        std::_Exit(Refuse("cannot open a display"));
+    if (tracing || type == QtFatalMsg)
+        WriteToStandardError(text.toStdString() + '\n');
+}
+
+int RunProgram(std::u16string_view commandLine)
+{
+    AttachUiThread();
+    Module module;
+    return WinMain(&module, commandLine);
+}
+
+int RunOnScreen(const Options& options, const Instance& instance, std::u16string_view commandLine, char* name)
+{
+    int count = 1; // Qt is not to read the options
+    const QApplication application(count, &name);
+    QApplication::setDesktopFileName(QStringLiteral("lumetta"));
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                     [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
+    const Screen screen(options.screen, options.scale);
+    const std::unique_ptr<QObject> server = instance.Serve();
+    return RunProgram(commandLine);
+}
+
+int Run(const Options& options, char* name)
+{
+    tracing = options.trace;
+    if (tracing)
+        SetDebugListener(WriteToStandardError);
+    qInstallMessageHandler(OnQtMessage);
+
+    if (!MountDevice(options.device, options.card))
+        return Refuse("cannot use " + options.device.string() + " as the device");
+    const auto commandLine = LaunchLine(options);
+    if (const auto* error = std::get_if<UsageError>(&commandLine))
+        return Refuse(error->text);
+
+    const Instance instance;
+    const std::u16string& line = *std::get_if<std::u16string>(&commandLine);
+    switch (instance.GetRole()) {
+    case Instance::Role::First: return RunOnScreen(options, instance, line, name);
+    case Instance::Role::Second: return RunProgram(line);
+    default: return Refuse(instance.Failure());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = ParseOptions(arguments);
+    const auto* options = std::get_if<Options>(&parsed);
+    if (!options)
+        return Refuse(std::get_if<UsageError>(&parsed)->text);
+    if (options->help)
+        return std::fputs(kHelp, stdout) < 0;
+    return Run(*options, argv[0]);
+}

@@ -1,20 +1,14 @@
 // The real gallery, in this process, on a temporary device.
 #pragma once
 
-#include "platform/graphics/Surfaces.h"
-#include "tests/support/DeviceTest.h"
-#include "tests/support/UiThread.h"
-#include "tests/support/User.h"
+#include "tests/support/PhoneTest.h"
 
 // Read the gallery's objects with OnUi. The end of a test closes the program, and fails when a window, a handle or a
 // drawing object has leaked.
-class GalleryTest : public DeviceTest {
-protected:
+class GalleryTest : public PhoneTest {
+public:
     GalleryTest();
     ~GalleryTest() override;
-
-    // Before Start. The screen is 240 x 400 at 96 DPI otherwise.
-    void UseScreen(SIZE size, int dpi = 96);
 
     // Starts the program, or makes a second start when it is running.
     void Start(std::u16string_view commandLine = {});

@@ -1,6 +1,8 @@
 // The tests run on a thread of their own, beside the UI thread, as a user sits beside the phone.
 #pragma once
 
+#include "platform/Types.h"
+
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -28,3 +30,6 @@ void Settle();
 
 // The main thread's part: runs `tests` on their thread and serves them until they end.
 int ServeTests(const std::function<int()>& tests);
+
+// Puts a fresh screen in the place of the one that there is, with no window on it.
+void ReplaceScreen(SIZE size, int dpi);

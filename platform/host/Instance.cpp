@@ -1,0 +1,243 @@
+#include "platform/host/Instance.h"
+
+#include "platform/Shell.h"
+#include "platform/Threads.h"
+#include "platform/files/Mounts.h"
+#include "platform/windows/Activation.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Screen.h"
+
+#include <QCryptographicHash>
+#include <QSocketNotifier>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kPatienceSeconds = 30;
+constexpr DWORD kRetryInterval = 10;
+constexpr int kNameLength = 24;
+constexpr int kBacklog = 16;
+
+// A second start sends one packet and waits for one in answer.
+struct Packet {
+    enum Kind : DWORD { Hello, Raise, CopyData };
+
+    DWORD kind = Hello;
+    DWORD value = 0; // dwData, or in an answer the result; for Hello, where the class name ends and the title begins
+    DWORD size = 0;
+    char16_t data[1024]{};
+
+    void Fill(const void* bytes, std::size_t count)
+    {
+        size = static_cast<DWORD>(std::min(count, sizeof data));
+        std::memcpy(data, bytes, size);
+    }
+};
+
+bool Send(int socket, const Packet& packet)
+{
+    return send(socket, &packet, sizeof packet, MSG_NOSIGNAL) == sizeof packet;
+}
+
+std::optional<Packet> Receive(int socket)
+{
+    Packet packet;
+    const bool whole = recv(socket, &packet, sizeof packet, 0) == sizeof packet && packet.size <= sizeof packet.data;
+    return whole ? std::optional(packet) : std::nullopt;
+}
+
+bool IsSameUser(int socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+Descriptor OpenPrivateFolder(const std::string& path)
+{
+    mkdir(path.c_str(), S_IRWXU);
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    const bool isPrivate = folder && fstat(folder.Get(), &status) == 0 && status.st_uid == geteuid() &&
+                           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return isPrivate ? std::move(folder) : Descriptor();
+}
+
+Descriptor OpenRuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/') {
+        if (Descriptor folder = OpenPrivateFolder(std::string(runtime) + "/lumetta"))
+            return folder;
+    }
+    return OpenPrivateFolder("/tmp/lumetta-" + std::to_string(geteuid()));
+}
+
+std::string NameOfMounts()
+{
+    const std::string mounts = DeviceFolder().native() + '\0' + CardFolder().native();
+    return QCryptographicHash::hash(QByteArray::fromStdString(mounts), QCryptographicHash::Sha1)
+        .toHex()
+        .left(kNameLength)
+        .toStdString();
+}
+
+// By way of the open folder, whose own path may be too long for an address.
+struct Address : sockaddr_un {
+    Address(const Descriptor& folder, const std::string& name) : sockaddr_un{AF_UNIX}
+    {
+        std::snprintf(sun_path, sizeof sun_path, "/proc/self/fd/%d/%s.socket", folder.Get(), name.c_str());
+    }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(this); }
+};
+
+// The first instance's side. No answer tells the other that this one is on its way out.
+std::optional<Packet> Answer(const Packet& request)
+{
+    const WindowPtr main = Lookup(MainWindow());
+    if (!main)
+        return std::nullopt;
+    Packet answer;
+    if (request.kind == Packet::Hello) {
+        const std::u16string names = main->kind.name + main->title;
+        answer.value = static_cast<DWORD>(main->kind.name.size());
+        answer.Fill(names.data(), names.size() * sizeof(char16_t));
+    } else if (request.kind == Packet::Raise) {
+        RaiseScreen();
+    } else if (request.kind == Packet::CopyData) {
+        const COPYDATASTRUCT data{request.value, request.size, request.data};
+        answer.value = static_cast<DWORD>(SendMessage(main->handle, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+    }
+    return answer;
+}
+
+class Connection : public QObject {
+public:
+    Connection(Descriptor socket, QObject* server)
+        : QObject(server), m_socket(std::move(socket)), m_notifier(m_socket.Get(), QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, [this] {
+            m_notifier.setEnabled(false);
+            PostTask([self = QPointer(this)] { Serve(self); });
+        });
+    }
+
+private:
+    static void Serve(const QPointer<Connection>& self)
+    {
+        const std::optional<Packet> request = self ? Receive(self->m_socket.Get()) : std::nullopt;
+        const std::optional<Packet> answer = request ? Answer(*request) : std::nullopt;
+        if (!self)
+            return;
+        if (answer && Send(self->m_socket.Get(), *answer)) {
+            self->m_notifier.setEnabled(true);
+            return;
+        }
+        if (self->parent()->children().size() == 1)
+            PostMessage(HWND_BROADCAST, WM_STARTENDED);
+        delete self.data();
+    }
+
+    Descriptor m_socket;
+    QSocketNotifier m_notifier;
+};
+
+// The second start's side.
+std::optional<Packet> Ask(int socket, const Packet& request)
+{
+    return Send(socket, request) ? Receive(socket) : std::nullopt;
+}
+
+// The window that stands for the running instance's main window.
+LRESULT ForwardingProcedure(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
+{
+    Packet request;
+    if (message == WM_RAISEFOREIGN) {
+        request.kind = Packet::Raise;
+    } else if (message == WM_COPYDATA) {
+        const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        request = {Packet::CopyData, data.dwData};
+        request.Fill(data.lpData, data.cbData);
+    } else {
+        return 0;
+    }
+    return Ask(static_cast<int>(GetWindowLong(hwnd, GWL_USERDATA)), request).value_or(Packet()).value;
+}
+
+} // namespace
+
+Instance::Instance() : m_folder(OpenRuntimeFolder()), m_name(NameOfMounts()), m_role(Claim()) {}
+
+Instance::~Instance()
+{
+    // The lock file stays: another start may have opened it already.
+    if (m_role == Role::First)
+        unlink(Address(m_folder, m_name).sun_path);
+}
+
+Instance::Role Instance::Claim()
+{
+    m_failure = "cannot set up the lock of the running instance";
+    m_lock = Descriptor(openat(m_folder.Get(), (m_name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!m_lock)
+        return Role::Failed;
+    const Ticks deadline = Now() + Ticks{kPatienceSeconds} * 1000;
+    for (; Now() < deadline; Sleep(kRetryInterval)) {
+        m_socket = Descriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+        if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) == 0)
+            return Listen() ? Role::First : Role::Failed;
+        if (Connect())
+            return Role::Second;
+    }
+    m_failure = "the running instance does not answer";
+    return Role::Failed;
+}
+
+bool Instance::Listen()
+{
+    const Address address(m_folder, m_name);
+    unlink(address.sun_path); // what a killed instance left
+    return bind(m_socket.Get(), address.Get(), sizeof address) == 0 && listen(m_socket.Get(), kBacklog) == 0 &&
+           fcntl(m_socket.Get(), F_SETFL, O_NONBLOCK) == 0;
+}
+
+bool Instance::Connect()
+{
+    const Address address(m_folder, m_name);
+    const timeval patience{kPatienceSeconds, 0};
+    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
+        setsockopt(m_socket.Get(), SOL_SOCKET, option, &patience, sizeof patience);
+    if (connect(m_socket.Get(), address.Get(), sizeof address) != 0 || !IsSameUser(m_socket.Get()))
+        return false;
+    const std::optional<Packet> hello = Ask(m_socket.Get(), {});
+    if (!hello || hello->value > hello->size / sizeof(char16_t))
+        return false;
+
+    const std::u16string names(hello->data, hello->size / sizeof(char16_t));
+    const HWND window = CreateWindowOfClass({names.substr(0, hello->value), ForwardingProcedure}, 0,
+                                            names.substr(hello->value), 0, {}, nullptr);
+    SetWindowLong(window, GWL_USERDATA, m_socket.Get());
+    return true;
+}
+
+std::unique_ptr<QObject> Instance::Serve() const
+{
+    auto listener = std::make_unique<QSocketNotifier>(m_socket.Get(), QSocketNotifier::Read);
+    QObject::connect(listener.get(), &QSocketNotifier::activated, [server = listener.get()](QSocketDescriptor socket) {
+        Descriptor peer(accept4(socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (peer && IsSameUser(peer.Get()))
+            new Connection(std::move(peer), server);
+    });
+    return listener;
+}
+
+} // namespace platform

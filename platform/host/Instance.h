@@ -1,0 +1,38 @@
+// One instance for each pair of device and card. A lock file says who it is, and a second start talks to it over a
+// local socket. Both lie in a folder that only the user can enter.
+#pragma once
+
+#include "platform/files/Descriptor.h"
+
+#include <QObject>
+
+namespace platform {
+
+class Instance {
+public:
+    enum class Role { First, Second, Failed };
+
+    // For the mounted device. Waits while another instance is starting or ending.
+    Instance();
+    ~Instance();
+
+    Role GetRole() const { return m_role; }
+    const std::string& Failure() const { return m_failure; }
+
+    // The first instance takes requests for as long as it keeps the result. This needs a QApplication.
+    [[nodiscard]] std::unique_ptr<QObject> Serve() const;
+
+private:
+    Role Claim();
+    bool Listen();
+    bool Connect();
+
+    Descriptor m_folder;
+    std::string m_name;
+    Descriptor m_lock;
+    Descriptor m_socket;
+    std::string m_failure;
+    Role m_role;
+};
+
+} // namespace platform

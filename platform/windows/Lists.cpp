@@ -1,0 +1,111 @@
+// The drop-down list and the open list.
+#include "platform/base/QtTypes.h"
+#include "platform/windows/ControlClasses.h"
+#include "platform/windows/Look.h"
+#include "platform/windows/Screen.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kDroppedRows = 8;
+
+QString RowText(LPARAM lParam)
+{
+    return ToQt(*reinterpret_cast<const std::u16string_view*>(lParam));
+}
+
+class DropDownList : public QComboBox {
+public:
+    explicit DropDownList(QWidget* parent) : QComboBox(parent)
+    {
+        setMaximumHeight(look::ControlHeight() * HostScale());
+        setMaxVisibleItems(kDroppedRows);
+        setItemDelegate(new QStyledItemDelegate(this));
+    }
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        view()->window()->setAttribute(Qt::WA_NoMouseReplay);
+        KeepOnScreen(*view()->window());
+    }
+
+    // Adding the first row does not select it.
+    void Add(const QString& text)
+    {
+        const int selection = currentIndex();
+        addItem(text);
+        setCurrentIndex(selection);
+    }
+
+    // Sideways the keys step through a closed list.
+    bool OnKey(WPARAM key)
+    {
+        const int next = currentIndex() + (key == VK_LEFT ? -1 : 1);
+        if (key == VK_RETURN) {
+            showPopup();
+        } else if (key != VK_LEFT && key != VK_RIGHT) {
+            return false;
+        } else if (next >= 0 && next < count()) {
+            setCurrentIndex(next);
+            Q_EMIT activated(next);
+        }
+        return true;
+    }
+};
+
+QWidget* MakeDropDownList(Window& control, QWidget* parent)
+{
+    auto* list = new DropDownList(parent);
+    Dress(*list, control);
+    QObject::connect(list, &QComboBox::activated, [hwnd = control.handle] {
+        NotifyParent(hwnd, CBN_SELENDOK);
+        NotifyParent(hwnd, CBN_SELCHANGE);
+    });
+    return list;
+}
+
+LRESULT DropDownListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& list = WidgetOf<DropDownList>(hwnd);
+    switch (message) {
+    case CB_ADDSTRING: list.Add(RowText(lParam)); return 0;
+    case CB_RESETCONTENT: list.clear(); return 0;
+    case CB_GETCURSEL: return list.currentIndex();
+    case CB_SETCURSEL: list.setCurrentIndex(static_cast<int>(wParam)); return 0;
+    case CB_GETDROPPEDSTATE: return list.view()->isVisible();
+    case WM_KEYDOWN: return list.OnKey(wParam) ? 0 : ControlProcedure(hwnd, message, wParam, lParam);
+    default: return ControlProcedure(hwnd, message, wParam, lParam);
+    }
+}
+
+QWidget* MakeListBox(Window& control, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Dress(*list, control);
+    QObject::connect(list, &QListWidget::doubleClicked, [hwnd = control.handle] { NotifyParent(hwnd, LBN_DBLCLK); });
+    return list;
+}
+
+LRESULT ListBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& list = WidgetOf<QListWidget>(hwnd);
+    switch (message) {
+    case CB_ADDSTRING: list.addItem(RowText(lParam)); return 0;
+    case CB_GETCURSEL: return list.currentRow();
+    case CB_SETCURSEL: list.setCurrentRow(static_cast<int>(wParam)); return 0;
+    default: return ControlProcedure(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+const WindowClass platform::kDropDownList{u"combobox", DropDownListProcedure, MakeDropDownList};
+const WindowClass platform::kListBox{u"listbox", ListBoxProcedure, MakeListBox};

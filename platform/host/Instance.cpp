@@ -187,7 +187,8 @@ Instance::~Instance()
 Instance::Role Instance::Claim()
 {
     m_failure = "cannot set up the lock of the running instance";
-    m_lock = Descriptor(openat(m_folder.Get(), (m_name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    m_lock =
+        Descriptor(openat(m_folder.Get(), (m_name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (!m_lock)
         return Role::Failed;
     const Ticks deadline = Now() + Ticks{kPatienceSeconds} * 1000;

@@ -106,7 +106,8 @@ const WindowClass* platform::ControlClass(std::u16string_view name, DWORD style)
 {
     if (name == kButton.name && (style & BS_OWNERDRAW) == BS_OWNERDRAW)
         return &kOwnerDrawnButton;
-    for (const WindowClass* kind : {&kStatic, &kButton, &kEdit, &kProgressBar, &kScrollBar, &kDropDownList, &kListBox}) {
+    for (const WindowClass* kind :
+         {&kStatic, &kButton, &kEdit, &kProgressBar, &kScrollBar, &kDropDownList, &kListBox}) {
         if (kind->name == name)
             return kind;
     }

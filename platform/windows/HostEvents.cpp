@@ -17,9 +17,9 @@ using namespace platform;
 namespace {
 
 constexpr std::pair<int, WPARAM> kKeys[] = {
-    {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Back, VK_ESCAPE},
-    {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Space, VK_SPACE},   {Qt::Key_F1, VK_F1},
+    {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},        {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Back, VK_ESCAPE},
+    {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},  {Qt::Key_Space, VK_SPACE},   {Qt::Key_F1, VK_F1},
     {Qt::Key_F2, VK_F2},         {Qt::Key_F6, VK_F6},
 };
 

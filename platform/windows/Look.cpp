@@ -21,10 +21,14 @@ struct Tint {
 };
 
 constexpr Tint kTints[] = {
-    {QPalette::Window, 0x000000, 0xFFFFFF},    {QPalette::WindowText, 0xFFFFFF, 0x000000},
-    {QPalette::Base, 0x26262F, 0xFFFFFF},      {QPalette::Text, 0xFFFFFF, 0x000000},
-    {QPalette::Button, 0x26262F, 0xECECF4},    {QPalette::ButtonText, 0xFFFFFF, 0x000000},
-    {QPalette::Mid, 0x565664, 0x9C9CAC},       {QPalette::Highlight, kAccent, kAccent},
+    {QPalette::Window, 0x000000, 0xFFFFFF},
+    {QPalette::WindowText, 0xFFFFFF, 0x000000},
+    {QPalette::Base, 0x26262F, 0xFFFFFF},
+    {QPalette::Text, 0xFFFFFF, 0x000000},
+    {QPalette::Button, 0x26262F, 0xECECF4},
+    {QPalette::ButtonText, 0xFFFFFF, 0x000000},
+    {QPalette::Mid, 0x565664, 0x9C9CAC},
+    {QPalette::Highlight, kAccent, kAccent},
     {QPalette::HighlightedText, 0x000000, 0x000000},
 };
 

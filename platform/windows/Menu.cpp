@@ -72,7 +72,7 @@ public:
     void Update()
     {
         const std::span<Item> items = ItemsOf(m_menu);
-        for (int position = 0; QAction* action : actions().first(static_cast<qsizetype>(items.size()))) {
+        for (int position = 0; QAction * action : actions().first(static_cast<qsizetype>(items.size()))) {
             const Item& item = items[position++];
             action->setEnabled(item.enabled);
             action->setCheckable(item.mark != Mark::None);

@@ -28,6 +28,7 @@ constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr DWORD ERROR_MORE_DATA = 234;
 constexpr DWORD ERROR_IO_DEVICE = 1117;
 constexpr DWORD ERROR_CANCELLED = 1223;
+constexpr DWORD ERROR_FILE_READ_ONLY = 6009;
 
 DWORD GetLastError();
 void SetLastError(DWORD error);

@@ -19,7 +19,7 @@ constexpr Message kMessages[] = {
     {ERROR_FILE_NOT_FOUND, u"The file cannot be found."},
     {ERROR_PATH_NOT_FOUND, u"The folder cannot be found."},
     {ERROR_TOO_MANY_OPEN_FILES, u"Too many files are open."},
-    {ERROR_ACCESS_DENIED, u"Access is denied. The file or its folder may be read-only."},
+    {ERROR_ACCESS_DENIED, u"Access is denied. The file or folder is protected."},
     {ERROR_INVALID_HANDLE, u"The handle is not valid."},
     {ERROR_NOT_ENOUGH_MEMORY, u"There is not enough memory."},
     {ERROR_OUTOFMEMORY, u"There is not enough memory."},
@@ -39,6 +39,7 @@ constexpr Message kMessages[] = {
     {ERROR_MORE_DATA, u"More data is available."},
     {ERROR_IO_DEVICE, u"The storage cannot be read or written."},
     {ERROR_CANCELLED, u"The operation was cancelled."},
+    {ERROR_FILE_READ_ONLY, u"It is, or holds, a read-only file."},
 };
 
 DWORD ErrorFromErrno(int code)

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "media/library/MediaItem.h"
-#include "platform/Types.h"
+#include "platform/Files.h"
 
 #include <vector>
 
 class CMediaContainer;
+class FileProgress;
 
 enum SelectMode { SELECT_TOGGLE = 0, SELECT_ALL = 1, SELECT_NONE = 2 };
 
@@ -40,9 +41,43 @@ public:
     void Rename(HWND owner);
 
 private:
-    CMediaContainer* m_ptMediaContainer = nullptr;
+    // An item by its path, so that it outlives the container's.
+    struct ClipboardEntry {
+        std::u16string folder; // as it is truly spelt
+        std::u16string name;
+        MediaType type;
+
+        std::u16string Path() const;
+        bool IsFolder() const { return type == MEDIA_TYPE_FOLDER; }
+    };
+    using Entries = std::vector<ClipboardEntry>;
+
+    CFileOperation();
+
+    // The marked items, or the current one.
+    Entries GetSubjects(bool marked) const;
+
+    // Paste. Each step gives false to end it.
+    bool CheckPaste(const std::u16string& folder) const;
+    bool PasteEntry(const ClipboardEntry& entry, const std::u16string& folder, FileProgress& progress) const;
+    bool Replace(const ClipboardEntry& entry, const std::u16string& folder, const FIND_DATA& old,
+                 FileProgress& progress) const;
+    bool CopyOrMoveFile(const std::u16string& target, const ClipboardEntry& entry, WORD flags,
+                        FileProgress& progress) const;
+    std::optional<FIND_DATA> FindClash(const ClipboardEntry& entry, const std::u16string& folder) const;
+    int ConfirmReplace(std::u16string_view name, bool isFolder) const;
+    int ShowBox(UINT captionId, UINT textId, std::u16string_view name, UINT type) const;
+
+    bool DeleteFileEx(const ClipboardEntry& entry, FileProgress& progress) const;
+
+    // The name dialogs. Each gives true when the dialog may close.
+    bool CreateFolder(HWND dialog, const std::u16string& name) const;
+    static bool RenameItem(const ClipboardEntry& item, HWND dialog, const std::u16string& name);
+
+    CMediaContainer* m_ptMediaContainer;
     bool m_bCut = false;
     int m_nSelectedCount = 0;
-    std::vector<std::u16string> m_clipboard;
+    Entries m_clipboard;
+    Entries m_confirmed; // for deletion
     HWND m_hOwnerWnd = nullptr;
 };

@@ -90,23 +90,23 @@ QMenu* OpenMenu()
 
 bool TapEntry(std::u16string_view text)
 {
-    const std::optional<POINT> place = OnUi([&]() -> std::optional<POINT> {
-        const QMenu* menu = OpenMenu();
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-            if (action->text() == ToQt(text) && action->isEnabled()) {
-                const RECT origin = RectOf(*menu);
-                return Centre(platform::FromQt(menu->actionGeometry(action)).Moved(origin.left, origin.top));
-            }
-        }
-        return std::nullopt;
+    QAction* entry = OnUi([&]() -> QAction* {
+        const QList<QAction*> actions = OpenMenu() ? OpenMenu()->actions() : QList<QAction*>();
+        const auto found = std::ranges::find(actions, ToQt(text), &QAction::text);
+        return found != actions.end() && (*found)->isEnabled() ? *found : nullptr;
     });
-    if (!place) {
+    if (!entry) {
         ADD_FAILURE() << "the menu offers no \"" << ToUtf8(text) << '"';
         StartOnUi(platform::ClosePopups);
-        return false;
+    } else if (OnUi([=] { return entry->menu(); })) {
+        StartOnUi([=] { OpenMenu()->setActiveAction(entry); }); // a tap opens it only after a moment of real time
+    } else {
+        Tap(OnUi([=] {
+            const RECT menu = RectOf(*OpenMenu());
+            return Centre(platform::FromQt(OpenMenu()->actionGeometry(entry)).Moved(menu.left, menu.top));
+        }));
     }
-    Tap(*place);
-    return true;
+    return entry != nullptr;
 }
 
 bool FollowPath(const Texts& path)

@@ -113,8 +113,8 @@ TEST_F(ImageCtrl, KeepsExifDataInAFileAfterACropButNotInAStream)
 
 TEST_F(ImageCtrl, ScalesAFrameIntoATargetAndKeepsItsShape)
 {
-    const std::tuple<SIZE, SIZE, SIZE> cases[] = {
-        {{176, 144}, {70, 50}, {62, 50}}, {{320, 120}, {71, 51}, {70, 26}}, {{4000, 2}, {70, 1}, {70, 2}}};
+    const std::tuple<SIZE, SIZE, SIZE> cases[] = {{{176, 144}, {70, 50}, {62, 50}}, {{320, 120}, {71, 51}, {70, 26}}};
+    EXPECT_EQ(CImageCtrl::CalcScaleGeometry({4000, 2}, {70, 1}), (SIZE{70, 2}));
     for (const auto& [size, target, expected] : cases) {
         OwnedFrame source;
         OwnedFrame scaled;

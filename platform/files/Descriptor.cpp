@@ -5,6 +5,7 @@
 #include "platform/base/LastError.h"
 #include "platform/files/HostFiles.h"
 #include "platform/files/Mounts.h"
+#include "platform/phone/Hardware.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,6 +68,8 @@ std::optional<std::string> platform::ReadWholeFile(std::u16string_view devicePat
 
 HANDLE CreateFileW(std::u16string_view path)
 {
+    if (IsDriverName(path))
+        return OpenDriver(path);
     Descriptor file = OpenForReading(path);
     return file ? new OpenFile(std::move(file)) : nullptr;
 }

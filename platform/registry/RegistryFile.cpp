@@ -1,7 +1,9 @@
 #include "platform/registry/RegistryFile.h"
 
 #include "platform/Registry.h"
+#include "platform/base/QtTypes.h"
 #include "platform/files/Mounts.h"
+#include "platform/phone/Commands.h"
 
 #include <QFile>
 #include <algorithm>
@@ -143,6 +145,11 @@ void FurnishRegistry()
     for (const Default& value : kDefaults) {
         if (!settings.contains(value.path))
             settings.setValue(value.path, QLatin1StringView(value.text));
+    }
+    for (const Command& command : kCommands) {
+        const QString path = "HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name);
+        if (!settings.contains(path))
+            settings.setValue(path, ToQt(command.byDefault));
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -49,11 +51,11 @@ std::vector<RecordedCommand> PhoneRecorder::Commands() const
     while (platform::RunningCommandCount() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    std::map<int, RecordedCommand> byProcess;
+    std::map<unsigned, RecordedCommand> byProcess; // counted on from this process, since the numbers wrap around
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.path().toStdString())) {
         if (!entry.path().has_extension())
             continue;
-        RecordedCommand& command = byProcess[std::stoi(entry.path().extension().string().substr(1))];
+        RecordedCommand& command = byProcess[std::stoi(entry.path().extension().string().substr(1)) - getpid()];
         std::ifstream file(entry.path());
         std::getline(file, command.name, '\0');
         for (std::string argument; std::getline(file, argument, '\0');)

@@ -1,0 +1,75 @@
+#include "platform/Programs.h"
+#include "platform/Registry.h"
+#include "platform/phone/Commands.h"
+#include "tests/support/DeviceTest.h"
+#include "tests/support/PhoneRecorder.h"
+
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+bool Open(std::u16string_view path)
+{
+    return ShellExecuteEx({SEE_MASK_FLAG_NO_UI, u"open", path});
+}
+
+void SetOpenCommand(std::u16string_view line)
+{
+    RegistrySetString(HKEY_LOCAL_MACHINE, platform::kCommandsKey, u"Open", line);
+}
+
+using Programs = DeviceTest;
+
+TEST_F(Programs, AreListedInANewRegistry)
+{
+    EXPECT_THAT(Contents(u"\\Windows\\registry.ini"), HasSubstr("Software\\Lumetta\\Commands\\Mail=xdg-email --attach\n"));
+}
+
+TEST_F(Programs, GetAnyNameAsOneArgument)
+{
+    const PhoneRecorder phone;
+    std::vector<RecordedCommand> expected;
+    for (const std::u16string name : {u"--help.txt", u"$(touch x) `a` 'b';&%1\n.txt", u"\xDCFF 😀.txt"}) {
+        Write(u"\\Storage Card\\" + name);
+        EXPECT_TRUE(Open(u"\\storage card\\" + name));
+        expected.push_back({"Open", {HostPath(u"\\Storage Card\\" + name)}});
+    }
+    EXPECT_EQ(phone.Commands(), expected);
+}
+
+TEST_F(Programs, FailWithoutAFileOrACommand)
+{
+    const PhoneRecorder phone;
+    Write(u"\\a.txt");
+    EXPECT_FALSE(Open(u"\\gone.txt"));
+    EXPECT_FALSE(Open(u"\\..\\device\\a.txt"));
+    EXPECT_FALSE(CreateProcessW(u"\\a.txt", u"\\a.txt"));
+    for (const auto* line : {u"", u"no-such-program"}) {
+        SetOpenCommand(line);
+        EXPECT_FALSE(Open(u"\\a.txt"));
+    }
+    EXPECT_THAT(phone.Commands(), ElementsAre());
+}
+
+TEST_F(Programs, InheritNoFilesAndLeaveNoZombies)
+{
+    const PhoneRecorder phone;
+    Write(u"\\report");
+    const int leaky = open(HostPath(u"\\report").c_str(), O_RDONLY);
+    SetOpenCommand(u"sh -c \"echo $(readlink /proc/$$/fd/*) > $0\"");
+    EXPECT_TRUE(Open(u"\\report"));
+    phone.Commands();
+    close(leaky);
+
+    EXPECT_THAT(Contents(u"\\report"), testing::StartsWith("/dev/null /dev/null /dev/null"));
+    EXPECT_THAT(Contents(u"\\report"), testing::Not(HasSubstr("report")));
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "platform/phone/VCard.h"
 
-#include <QByteArray>
+#include <QByteArrayList>
 #include <gmock/gmock.h>
 
 using namespace platform;
@@ -11,7 +11,9 @@ TEST(VCard, GivesTheNameToShow)
 {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
         {"BEGIN:VCARD\r\nN:Lind;Ada\r\nfn;LANGUAGE=en:Dr Ada Li\r\n nd\\, PhD\r\nEND:VCARD\r\n", "Dr Ada Lind, PhD"},
-        {"\xEF\xBB\xBF" "begin:vcard\nN:Lind;Ada;;;\nend:vcard", "Ada Lind"},
+        {"\xEF\xBB\xBF"
+         "begin:vcard\nN:Lind;Ada;;;\nend:vcard",
+         "Ada Lind"},
         {"BEGIN:VCARD\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Zo=C3=\r\n=AB: home\r\nEND:VCARD\r\n", "Zoë: home"},
         {"BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nFN:Agent\nEND:VCARD\nFN:Star\nEND:VCARD\n", "Star"},
         {"BEGIN:VCARD\nTEL:1\nEND:VCARD\n", ""},
@@ -36,17 +38,20 @@ TEST(VCard, ChangesNothingButThePhoto)
         {"BEGIN:VCARD\nVERSION:4.0\n", "", "FN:Ada\n", "PHOTO:data:image/gif;base64,R0lG\n", "END:VCARD"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CardWithPhoto(c.before + c.oldPhoto + c.between + c.after, "GIF"), c.before + c.between + c.newPhoto + c.after);
+        EXPECT_EQ(CardWithPhoto(c.before + c.oldPhoto + c.between + c.after, "GIF"),
+                  c.before + c.between + c.newPhoto + c.after);
     EXPECT_FALSE(CardWithPhoto("BEGIN:VCARD\n", "GIF"));
 }
 
 TEST(VCard, FoldsALongPhoto)
 {
     const QByteArray picture = QByteArray("\xFF\xD8 picture").repeated(40);
-    auto card = QByteArray::fromStdString(CardWithPhoto("BEGIN:VCARD\nEND:VCARD\n", picture.toStdString()).value_or(""));
+    auto card =
+        QByteArray::fromStdString(CardWithPhoto("BEGIN:VCARD\nEND:VCARD\n", picture.toStdString()).value_or(""));
     for (const QByteArray& line : card.split('\n'))
         EXPECT_LE(line.size(), 75);
-    EXPECT_EQ(card.replace("\n ", ""), "BEGIN:VCARD\nPHOTO;ENCODING=b;TYPE=JPEG:" + picture.toBase64() + "\nEND:VCARD\n");
+    EXPECT_EQ(card.replace("\n ", ""),
+              "BEGIN:VCARD\nPHOTO;ENCODING=b;TYPE=JPEG:" + picture.toBase64() + "\nEND:VCARD\n");
 }
 
 } // namespace

@@ -32,6 +32,8 @@ public:
         : m_input(descriptor, container == Container::Avi ? "avi" : "mp4"),
           m_video(m_input.IsOpen() ? m_input.FindStream(AVMEDIA_TYPE_VIDEO) : nullptr)
     {
+        if (m_video && m_video->codecpar->width == 0)
+            m_input.FindPictureSizes();
     }
 
     bool IsOpen() const { return m_input.IsOpen() && !m_input.Streams().empty(); }

@@ -41,6 +41,13 @@ AVStream* Input::FindStream(AVMediaType type) const
     return nullptr;
 }
 
+void Input::FindPictureSizes()
+{
+    av_opt_set(m_format.get(), "codec_whitelist", "h263,mpeg4", 0);
+    m_format->probesize = kBufferSize;
+    avformat_find_stream_info(m_format.get(), nullptr);
+}
+
 AvPacket Input::ReadPacket(const AVStream& stream)
 {
     for (AVStream* other : Streams())

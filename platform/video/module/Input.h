@@ -20,6 +20,9 @@ public:
     // The first stream of a kind, cover pictures aside; null when there is none.
     AVStream* FindStream(AVMediaType type) const;
 
+    // The MP4 demuxer leaves the size of MPEG-4 and H.263 pictures to their decoders. This asks those two.
+    void FindPictureSizes();
+
     // Null at the end, or after a failure.
     AvPacket ReadPacket(const AVStream& stream);
 

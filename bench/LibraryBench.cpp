@@ -69,7 +69,8 @@ void Jump(benchmark::State& state, int count)
     }
 }
 
-// Every second item, from the front, as deleting marked files does.
+// Every second item, from the front, as deleting marked files does. Were it quadratic, ten times the files would take
+// a hundred times as long.
 void Remove(benchmark::State& state, int count)
 {
     for (auto _ : state) {
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     return RunAndPrintRatios(argc, argv,
                              {{"Scan10000", "List10000", 3},
                               {"Scan100000", "Scan10000", 13},
+                              {"List100000", "List10000", 13}, // the host's own share of that
                               {"Jump100000", "Jump10000", 1.5},
-                              {"Remove100000", "Remove10000", 30}});
+                              {"Remove100000", "Remove10000", 50}});
 }

@@ -53,6 +53,7 @@ void ItemList::Reorder(std::vector<Position> order)
 void ItemList::Clear()
 {
     m_items.clear();
+    m_nodes.release();
     m_slots.clear();
     m_gaps.clear();
 }

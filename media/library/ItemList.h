@@ -2,6 +2,7 @@
 #pragma once
 
 #include <list>
+#include <memory_resource>
 #include <vector>
 
 class CMediaItem;
@@ -10,7 +11,7 @@ class CMediaItem;
 // gaps before it.
 class ItemList {
 public:
-    using Position = std::list<CMediaItem*>::const_iterator;
+    using Position = std::pmr::list<CMediaItem*>::const_iterator;
 
     Position begin() const { return m_items.begin(); }
     Position end() const { return m_items.end(); }
@@ -30,7 +31,8 @@ public:
     void Clear();
 
 private:
-    std::list<CMediaItem*> m_items;
+    std::pmr::monotonic_buffer_resource m_nodes; // side by side, or a sorted list would be strewn all over the heap
+    std::pmr::list<CMediaItem*> m_items{&m_nodes};
     std::vector<Position> m_slots;
     std::vector<int> m_gaps; // ascending
 };

@@ -107,10 +107,14 @@ public:
     {
         Replace(DecodeFor::Thumbnails, {});
         Replace(DecodeFor::Viewing, {});
-        std::unique_lock lock(m_lock);
-        const std::list<Worker> workers = std::move(m_workers);
-        m_workers.clear();
-        lock.unlock();
+        Join();
+    }
+
+    void Join()
+    {
+        std::list<Worker> workers; // joined when it goes, after the lock
+        const std::scoped_lock lock(m_lock);
+        workers.swap(m_workers);
     }
 
 private:
@@ -191,6 +195,11 @@ Pool& ThePool()
 Pixels TakeDecodedAhead(const PictureFile& file, SIZE size)
 {
     return ThePool().Take(file, size);
+}
+
+void WaitForDecodingAhead()
+{
+    ThePool().Join();
 }
 
 } // namespace platform

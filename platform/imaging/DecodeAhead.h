@@ -9,4 +9,7 @@ namespace platform {
 // thread has begun with it, or it has changed since: then the caller decodes it.
 Pixels TakeDecodedAhead(const PictureFile& file, SIZE size);
 
+// Until the threads have done all that was hinted.
+void WaitForDecodingAhead();
+
 } // namespace platform

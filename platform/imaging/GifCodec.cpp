@@ -31,6 +31,15 @@ int Append(GifFileType* gif, const GifByteType* bytes, int count)
     return count;
 }
 
+// An opaque picture of up to 256 colours keeps them; any other is dithered.
+QImage Indexed(const Pixels& pixels)
+{
+    QImage image = pixels.View().convertToFormat(QImage::Format_ARGB32);
+    if (IsOpaque({reinterpret_cast<const Pixel*>(image.constBits()), image.sizeInBytes() / sizeof(Pixel)}))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image.convertToFormat(QImage::Format_Indexed8);
+}
+
 bool WritePicture(GifFileType* gif, QImage& indexed)
 {
     std::array<GifColorType, 1 << kPaletteBits> colors{};
@@ -38,7 +47,7 @@ bool WritePicture(GifFileType* gif, QImage& indexed)
     for (int index = 0; index < indexed.colorCount(); ++index) {
         const Pixel color = indexed.color(index);
         colors[index] = {Red(color), Green(color), Blue(color)};
-        if (Alpha(color) == 0)
+        if (Alpha(color) == 0 && control.TransparentColor == NO_TRANSPARENT_COLOR)
             control.TransparentColor = index;
     }
     const ColorMapObject palette{colors.size(), kPaletteBits, false, colors.data()};
@@ -58,8 +67,7 @@ HRESULT Encode(const Pixels& pixels, const EncodeOptions&, std::vector<BYTE>& fi
     constexpr SIZE kLargest{0xFFFF, 0xFFFF};
     if (!Covers(kLargest, pixels.Size()))
         return E_FAIL;
-    // Up to 256 colours are kept as they are; more are dithered.
-    QImage indexed = pixels.View().convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8);
+    QImage indexed = Indexed(pixels);
     GifFileType* const gif = indexed.isNull() ? nullptr : EGifOpen(&file, Append, nullptr);
     if (!gif)
         return E_OUTOFMEMORY;

@@ -104,14 +104,6 @@ const Layout* LayoutOf(PixelFormatID format)
     return layout == std::end(kLayouts) ? nullptr : layout;
 }
 
-bool IsOpaque(std::span<const Pixel> row)
-{
-    Pixel common = kOpaque;
-    for (const Pixel pixel : row)
-        common &= pixel;
-    return common == kOpaque;
-}
-
 // Faulting a photo's pixels in by small pages costs more than turning them.
 void PreferHugePages(BYTE* bytes, std::size_t count)
 {
@@ -122,6 +114,14 @@ void PreferHugePages(BYTE* bytes, std::size_t count)
 }
 
 } // namespace
+
+bool IsOpaque(std::span<const Pixel> row)
+{
+    Pixel common = kOpaque;
+    for (const Pixel pixel : row)
+        common &= pixel;
+    return common == kOpaque;
+}
 
 Pixel OnWhite(Pixel pixel)
 {

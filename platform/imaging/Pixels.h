@@ -24,6 +24,7 @@ constexpr BYTE Green(Pixel pixel) { return static_cast<BYTE>(pixel >> 8); }
 constexpr BYTE Blue(Pixel pixel) { return static_cast<BYTE>(pixel); }
 // clang-format on
 
+bool IsOpaque(std::span<const Pixel> row);
 Pixel OnWhite(Pixel pixel);
 
 constexpr std::int64_t kMemoryLimit = 512 << 20;

@@ -114,7 +114,7 @@ void PutFrame(GifFileType* gif, const GifFrame& frame)
     for (int index = 0; index < indexed.colorCount(); ++index) {
         const QRgb color = indexed.color(index);
         colors[index] = {BYTE(qRed(color)), BYTE(qGreen(color)), BYTE(qBlue(color))};
-        if (qAlpha(color) == 0)
+        if (qAlpha(color) == 0 && control.TransparentColor == NO_TRANSPARENT_COLOR)
             control.TransparentColor = index;
     }
     std::array<GifByteType, 4> extension{};

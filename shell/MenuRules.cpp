@@ -5,9 +5,10 @@
 bool IsCommandEnabled(UINT command, const MenuState& state)
 {
     const bool hasItem = state.current.has_value();
-    const bool isFile = hasItem && state.current != MEDIA_TYPE_FOLDER;
-    const bool isPicture = state.current == MEDIA_TYPE_IMAGE;
-    const bool isPlayable = state.current == MEDIA_TYPE_MUSIC || state.current == MEDIA_TYPE_VIDEO;
+    const MediaType type = state.current.value_or(MEDIA_TYPE_UNKNOWN);
+    const bool isFile = hasItem && type != MEDIA_TYPE_FOLDER;
+    const bool isPicture = type == MEDIA_TYPE_IMAGE;
+    const bool isPlayable = type == MEDIA_TYPE_MUSIC || type == MEDIA_TYPE_VIDEO;
     const bool meansOneItem = !state.hasSelection || state.inView;
 
     switch (command) {

@@ -34,7 +34,6 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 int RunProgram(std::u16string_view commandLine)
 {
-    AttachUiThread();
     Module module;
     return WinMain(&module, commandLine);
 }
@@ -43,6 +42,7 @@ int RunOnScreen(const Options& options, const Instance& instance, std::u16string
 {
     int count = 1; // Qt is not to read the options
     const QApplication application(count, &name);
+    AttachQtEvents();
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
@@ -64,6 +64,7 @@ int Run(const Options& options, char* name)
     if (const auto* error = std::get_if<UsageError>(&commandLine))
         return Refuse(error->text);
 
+    AttachUiThread();
     const Instance instance;
     const std::u16string& line = *std::get_if<std::u16string>(&commandLine);
     switch (instance.GetRole()) {

@@ -140,8 +140,10 @@ LRESULT SendAcrossThreads(const MSG& message)
 void platform::AttachUiThread()
 {
     isUiThread = true;
-    if (!qApp)
-        return;
+}
+
+void platform::AttachQtEvents()
+{
     ReplaceSleep(SleepOnUiThread);
     Announce([] { dispatcher = QAbstractEventDispatcher::instance(); });
     QObject::connect(dispatcher, &QObject::destroyed, [] { Announce([] { dispatcher = nullptr; }); });

@@ -12,6 +12,8 @@ namespace platform {
 // Makes the calling thread the UI thread.
 void AttachUiThread();
 bool IsUiThread();
+// From now on the UI thread waits in Qt's event loop. A second start has none.
+void AttachQtEvents();
 
 // Queues work for the UI thread, in line with the user's input. Any thread may.
 void PostTask(std::function<void()> task);

@@ -50,6 +50,7 @@ void ReplaceScreen(SIZE size, int dpi)
 int ServeTests(const std::function<int()>& tests)
 {
     AttachUiThread();
+    AttachQtEvents();
     screen.emplace(ScreenMode(), 1);
     std::optional<int> result;
     const std::jthread thread([&] { PostTask([&, code = tests()] { result = code; }); });

@@ -18,14 +18,14 @@ DLGTEMPLATE ChooserTemplate()
 {
     constexpr DWORD kControl = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     return {.title = kTitle,
-            .place = RECT::Of({120, 92}),
+            .place = RECT::Of({142, 92}),
             .style = WS_POPUP | WS_CAPTION | DS_CENTER | DS_SETFONT,
             .fontFace = u"Tahoma",
             .fontPoints = 9,
             .items = {
-                {u"listbox", u"", kListId, RECT::At({4, 4}, {112, 66}), kControl | WS_BORDER},
-                {u"button", u"Select", IDOK, RECT::At({4, 74}, {54, 14}), kControl | BS_DEFPUSHBUTTON},
-                {u"button", u"Cancel", IDCANCEL, RECT::At({62, 74}, {54, 14}), kControl},
+                {u"listbox", u"", kListId, RECT::At({4, 4}, {134, 66}), kControl | WS_BORDER},
+                {u"button", u"Select", IDOK, RECT::At({4, 74}, {65, 14}), kControl | BS_DEFPUSHBUTTON},
+                {u"button", u"Cancel", IDCANCEL, RECT::At({73, 74}, {65, 14}), kControl},
             }};
 }
 

@@ -100,7 +100,7 @@ std::string PhotoProperty(const QString& version, std::string_view picture, cons
     const QByteArray type = PictureType(picture);
     QByteArray line = "PHOTO;ENCODING=" + QByteArray(oldest ? "BASE64" : "b") + ";TYPE=" + type + ':';
     if (version == u"4.0")
-        line = "PHOTO:data:image/" + type.toLower() + ";base64,";
+        line = "PHOTO:data:image/" + type.toLower() + ";base64\\,";
     line += QByteArray(picture.data(), static_cast<qsizetype>(picture.size())).toBase64();
 
     QByteArray folded = line.left(kLineLength) + lineEnd;

@@ -35,7 +35,7 @@ TEST(VCard, ChangesNothingButThePhoto)
          "END:VCARD\r\nBEGIN:VCARD\r\nPHOTO:other\r\nEND:VCARD\r\n"},
         {"BEGIN:VCARD\r\nVERSION:2.1\r\n", "PHOTO;BASE64:\r\nAAAA\r\nBB==\r\n\r\n",
          "NOTE;QUOTED-PRINTABLE:a=\r\nPHOTO:b\r\n", "PHOTO;ENCODING=BASE64;TYPE=GIF:R0lG\r\n\r\n", "END:VCARD\r\n"},
-        {"BEGIN:VCARD\nVERSION:4.0\n", "", "FN:Ada\n", "PHOTO:data:image/gif;base64,R0lG\n", "END:VCARD"},
+        {"BEGIN:VCARD\nVERSION:4.0\n", "", "FN:Ada\n", "PHOTO:data:image/gif;base64\\,R0lG\n", "END:VCARD"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CardWithPhoto(c.before + c.oldPhoto + c.between + c.after, "GIF"),

@@ -44,9 +44,9 @@ public:
         if (m_video) {
             const AVCodecParameters& codec = *m_video->codecpar;
             properties = {CodecOf(codec.codec_id), Side(codec.width), Side(codec.height), Milliseconds(*m_video)};
-        } else if (const AVStream* sound = m_input.FindStream(AVMEDIA_TYPE_AUDIO)) {
-            properties.duration = Milliseconds(*sound);
         }
+        if (const AVStream* sound = m_input.FindStream(AVMEDIA_TYPE_AUDIO))
+            properties.duration = std::max(properties.duration, Milliseconds(*sound));
         return properties;
     }
 

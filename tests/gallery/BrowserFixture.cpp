@@ -86,3 +86,8 @@ bool BrowserFixture::HasFocusFrame(int cell)
     return IsNear(Pixel({Centre(box).x, box.top - 1}), highlight) &&
            IsNear(Pixel({Centre(box).x, box.bottom}), highlight);
 }
+
+bool BrowserFixture::CanScroll()
+{
+    return OnUi([] { return GetScrollInfo(Control(IDC_SCROLL_BAR)).nMax > 0; });
+}

@@ -32,6 +32,7 @@ protected:
 
     static bool CellShows(int cell, COLORREF color) { return IsNear(Pixel(Centre(Cell(cell))), color); }
     static bool HasFocusFrame(int cell);
+    static bool CanScroll();
 
 private:
     std::time_t m_time = 1'700'000'000;

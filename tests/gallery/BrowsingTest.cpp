@@ -36,7 +36,7 @@ TEST_F(Browsing, ShowsEachPictureInItsCellWithTheFocusOnTheFirst)
         EXPECT_EQ(HasFocusFrame(i), i == 0) << i;
     }
     EXPECT_EQ(SoftKeys(), (Texts{u"Up", u"Menu"}));
-    EXPECT_FALSE(IsControlEnabled(IDC_SCROLL_BAR));
+    EXPECT_FALSE(CanScroll());
     EXPECT_FALSE(IsWaitCursorShown());
 }
 

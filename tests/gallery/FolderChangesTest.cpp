@@ -54,7 +54,7 @@ TEST_F(FolderChanges, ThePageMovesUpWhenItsLastRowEmpties)
     WaitForChanges();
     EXPECT_EQ(OnPage(), Listed());
     EXPECT_TRUE(HasFocusFrame(11));
-    EXPECT_FALSE(IsControlEnabled(IDC_SCROLL_BAR));
+    EXPECT_FALSE(CanScroll());
 }
 
 TEST_F(FolderChanges, AFileThatIsWrittenAgainGetsItsNewThumbnail)

@@ -126,7 +126,8 @@ void DrawBox(HDC dc, const RECT& rect, COLORREF frame, std::optional<COLORREF> f
 void DrawHeaderLine(HDC dc, COLORREF color)
 {
     const SelectedPen pen(dc, CreatePen(PS_SOLID, 1, color));
-    const POINT ends[] = {{0, kHeaderLineY}, {GetDeviceCaps(dc, HORZRES), kHeaderLineY}};
+    const int y = ScaleY(kHeaderLineY); // as the title above it grows with the screen's density
+    const POINT ends[] = {{0, y}, {GetDeviceCaps(dc, HORZRES), y}};
     Polyline(dc, ends);
 }
 

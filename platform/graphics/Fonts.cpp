@@ -78,6 +78,9 @@ bool DrawTextW(HDC dc, std::u16string_view text, const RECT& rect, UINT format)
         QString shown = ToQt(text);
         if ((format & DT_END_ELLIPSIS) && !(flags & Qt::TextWordWrap))
             shown = painter.fontMetrics().elidedText(shown, Qt::ElideRight, rect.Width(), flags & Qt::TextShowMnemonic);
+        // Qt would begin a new line at an acute accent, even in the middle of a word.
+        if (flags & Qt::TextWordWrap)
+            shown.replace(u'´', QStringLiteral("\u2060´"));
         painter.drawText(ToQt(rect), flags, shown);
     });
 }

@@ -209,6 +209,11 @@ void CThumbnailView::OnDrawItemName(int cell, HDC dc) const
         return;
     RECT place = m_rcCells[cell].Grown(-ScaleX(kNameMargin), 0);
     place.top = place.bottom - ScaleX(kNameHeight);
+
+    // The shadow keeps a video's name readable on a bright frame.
+    SetTextColor(dc, kBlack);
+    DrawLine(dc, m_aCells[cell]->GetFileName(), place.Moved(ScaleX(1), ScaleY(1)), DT_CENTER);
+    SetTextColor(dc, kWhite);
     DrawLine(dc, m_aCells[cell]->GetFileName(), place, DT_CENTER);
 }
 

@@ -108,8 +108,8 @@ TEST_F(HandOver, IgnoresAForeignRecordAndSurvivesAMalformedOne)
 
 TEST_F(HandOver, GoesFromAFolderToOneFileAndBackOnATurnedScreen)
 {
-    TurnScreen();
     Browse(u"\\Pics");
+    TurnScreen();
     OpenFile(u"\\Pics\\01.png");
     EXPECT_EQ(FrontWindowClass(), kViewer);
     EXPECT_EQ(Listed(), Texts{u"01.png"});

@@ -37,9 +37,6 @@ bool DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 constexpr int OBJ_PEN = 1;
-constexpr int OBJ_BRUSH = 2;
-constexpr int OBJ_FONT = 6;
-constexpr int OBJ_BITMAP = 7;
 HGDIOBJ GetCurrentObject(HDC dc, int kind);
 
 constexpr int TRANSPARENT = 1;
@@ -149,5 +146,3 @@ constexpr UINT DT_NOPREFIX = 0x800; // without it "&" underlines the next letter
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 // Draws in the selected font, clipped to the rectangle.
 bool DrawTextW(HDC dc, std::u16string_view text, const RECT& rect, UINT format);
-// The size of one line in the selected font.
-SIZE GetTextExtentPointW(HDC dc, std::u16string_view text);

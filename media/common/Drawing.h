@@ -17,7 +17,6 @@ constexpr std::u16string_view kFace = u"TAHOMA";
 using UniqueBitmap = Owned<HBITMAP, DeleteObject>;
 using UniqueBrush = Owned<HBRUSH, DeleteObject>;
 using UniqueFont = Owned<HFONT, DeleteObject>;
-using UniquePen = Owned<HPEN, DeleteObject>;
 using UniqueDC = Owned<HDC, DeleteDC>;
 
 // Keeps an object selected while it lives. The object stays the caller's.

@@ -87,15 +87,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 
 HGDIOBJ GetCurrentObject(HDC dc, int kind)
 {
-    if (!dc)
-        return nullptr;
-    switch (kind) {
-    case OBJ_PEN: return ToHandle(dc->pen.get());
-    case OBJ_BRUSH: return ToHandle(dc->brush.get());
-    case OBJ_FONT: return ToHandle(dc->font.get());
-    case OBJ_BITMAP: return ToHandle(dc->bitmap.get());
-    default: return nullptr;
-    }
+    return dc && kind == OBJ_PEN ? ToHandle(dc->pen.get()) : nullptr;
 }
 
 void SetBkMode(HDC dc, int mode)

@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QtMath>
 
 using namespace platform;
 
@@ -31,11 +30,6 @@ int LetterSize(const LOGFONT& font)
     if (font.lfWidth > 0)
         size = std::min(size, MulDiv(font.lfWidth, 1000, kAverageWidth));
     return std::max(size, 1);
-}
-
-QFont SelectedQFont(HDC dc)
-{
-    return ToQFont(ToHandle<HFONT>(dc->font.get()));
 }
 
 int TextFlags(UINT format)
@@ -69,7 +63,7 @@ bool DrawTextW(HDC dc, std::u16string_view text, const RECT& rect, UINT format)
     if (text.empty() || rect.IsEmpty())
         return dc != nullptr;
     return PaintOn(dc, ToQt(rect), [&](QPainter& painter) {
-        painter.setFont(SelectedQFont(dc));
+        painter.setFont(ToQFont(ToHandle<HFONT>(dc->font.get())));
         painter.setPen(ToQColor(dc->textColor));
         painter.setBackground(ToQColor(dc->backgroundColor));
         painter.setBackgroundMode(dc->backgroundMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -83,12 +77,4 @@ bool DrawTextW(HDC dc, std::u16string_view text, const RECT& rect, UINT format)
             shown.replace(u'´', QStringLiteral("\u2060´"));
         painter.drawText(ToQt(rect), flags, shown);
     });
-}
-
-SIZE GetTextExtentPointW(HDC dc, std::u16string_view text)
-{
-    if (!dc)
-        return {};
-    const QFontMetricsF metrics(SelectedQFont(dc));
-    return {qCeil(metrics.horizontalAdvance(ToQt(text))), qRound(metrics.height())};
 }

@@ -180,7 +180,7 @@ private:
             const double nearness = ridge / (ridges - 1.0);
             const double foot = Has(kWater) ? kShore : std::lerp(kShore, 0.98, nearness);
             const QPolygonF crest = Crest(foot, nearness, m_scene.seed * 100 + ridge * 10);
-            const QPolygonF slope = crest + QPolygonF({{m_width, 1}, {0, 1}});
+            const QPolygonF slope = crest + QList{QPointF(m_width, 1), QPointF(0, 1)};
             const double top = crest.boundingRect().top();
             const QColor color = Mix(m_light.farLand, m_light.nearLand, nearness);
             const QColor haze = Mix(color, m_light.horizon, 0.55 * (1 - nearness));

@@ -155,9 +155,3 @@ void CExpandView::EnableEditCommands(HMENU menu, bool enable)
     for (const UINT command : {IDM_CROP, IDM_EDIT_IMAGE})
         EnableMenuItem(menu, command, enable ? MF_ENABLED : MF_GRAYED);
 }
-
-void CExpandView::RedrawArea(HWND hwnd, const RECT& area)
-{
-    InvalidateRect(hwnd, &area, false);
-    UpdateWindow(hwnd);
-}

@@ -69,14 +69,6 @@ protected:
     // Handles a window's waiting messages up to `stopMessage`, which is dropped.
     static void IgnoreMsg(HWND hwnd, UINT stopMessage);
     static void EnableEditCommands(HMENU menu, bool enable);
-    static void RedrawArea(HWND hwnd, const RECT& area);
-
-    // The index of the first record whose member `rect` holds the point, or -1.
-    static int HitTestRects(const auto& records, POINT point)
-    {
-        const auto hit = std::ranges::find_if(records, [&](const auto& each) { return PtInRect(each.rect, point); });
-        return hit == records.end() ? -1 : static_cast<int>(hit - records.begin());
-    }
 
     std::unique_ptr<CDecodedImage> m_ptCurrentImage;
     std::unique_ptr<CDecodedImage> m_ptPreviousImage;

@@ -16,7 +16,7 @@ PixelFormatID WorkingFormat(std::u16string_view path, PixelFormatID own)
 
 HRESULT Failure(HRESULT result, std::u16string_view logLine)
 {
-    CPPCLog::getInstance()->Error(logLine);
+    g_ptLogger->Error(logLine);
     return result;
 }
 

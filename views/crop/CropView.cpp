@@ -109,15 +109,11 @@ bool CropView::LoadPicture()
     MoveWindow(m_hWnd, BetweenTheBars(), false);
     Layout();
 
-    const CImageCtrl& control = *CImageCtrl::getInstance();
-    const std::u16string path = m_ptMediaItem->GetFullPath();
-    Thumbnail picture = control.CreateThumbnail(path, m_Layout.area.Size());
-    const std::optional<SIZE> pixels = control.GetImageSize(path);
-    if (!picture.bitmap || !pixels)
+    Thumbnail picture = CImageCtrl::getInstance()->CreateThumbnail(m_ptMediaItem->GetFullPath(), m_Layout.area.Size());
+    if (!picture.bitmap)
         return false;
     m_hPicture = std::move(picture.bitmap);
     m_rcPlacement = picture.rect;
-    m_PixelSize = *pixels;
     return true;
 }
 
@@ -156,9 +152,11 @@ void CropView::Save()
     SendMessage(viewer, WM_EV_FREEIMAGES);
 
     EndDrag();
-    const RECT part = ScaleSelection(m_rcSelection, m_rcPlacement.Size(), m_PixelSize);
+    const std::u16string path = m_ptMediaItem->GetFullPath();
+    const SIZE pixels = CImageCtrl::getInstance()->GetImageSize(path).value_or(SIZE{});
+    const RECT part = ScaleSelection(m_rcSelection, m_rcPlacement.Size(), pixels);
     PictureReplacement replacement(*m_ptMediaItem);
-    replacement.Finish(m_hWnd, CropImage(m_ptMediaItem->GetFullPath(), replacement.GetTempPath(), part));
+    replacement.Finish(m_hWnd, CropImage(path, replacement.GetTempPath(), part));
 
     SendMessage(viewer, WM_EV_RELOAD);
     Hide();

@@ -53,7 +53,6 @@ private:
     UniqueBitmap m_hPicture;
     RECT m_rcPlacement; // of the picture, in the layout's area
     RECT m_rcSelection; // in the picture as it is shown
-    SIZE m_PixelSize;   // of the file
     std::optional<CropHandle> m_DraggedHandle;
     std::optional<POINT> m_Anchor;          // where the selection that is being drawn began
     CropHandle m_nCorner = HANDLE_TOP_LEFT; // the one that the arrow keys move

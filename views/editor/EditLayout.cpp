@@ -70,9 +70,10 @@ void LayOutWideLandscape(EditLayout& layout, const ScreenMetrics& screen, int wi
 {
     PlaceFrameBeside(layout, screen, screen.X(kMargin) + screen.X(kWideFrame.cx));
     const RECT& frame = layout.frame;
-    const RECT row{frame.right, frame.bottom - kListLift - sizes.list, width, frame.bottom - kListLift};
+    const int listHeight = screen.Y(kListHeight);
+    const RECT row{frame.right, frame.bottom - kListLift - listHeight, width, frame.bottom - kListLift};
     const int gap = PlaceListsInRow(layout, screen, row);
-    layout.effectList = RECT::At(layout.modeList.Origin(), {screen.X(kEffectListWidth), sizes.list});
+    layout.effectList = RECT::At(layout.modeList.Origin(), {screen.X(kEffectListWidth), listHeight});
     PlaceButtonsBeside(layout, sizes, frame.right + gap, width - gap);
     PlaceSliderBetweenButtons(layout, screen, Centred(frame.top, frame.bottom, sizes.slider.cy), sizes.slider.cy);
 }
@@ -83,8 +84,9 @@ void LayOutWidePortrait(EditLayout& layout, const ScreenMetrics& screen, int wid
     layout.frame = RECT::At({Centred(0, width, frame.cx), layout.banner.bottom + screen.Y(kWideFrameDrop)}, frame);
     const auto middle = [&](int height) { return Centred(layout.frame.bottom, layout.toolStrip.top, height); };
 
-    PlaceListsInRow(layout, screen, RECT::At({0, middle(sizes.list)}, {width, sizes.list}));
-    const SIZE effects{screen.X(kEffectListWidth), sizes.list};
+    const int listHeight = screen.Y(kListHeight);
+    PlaceListsInRow(layout, screen, RECT::At({0, middle(listHeight)}, {width, listHeight}));
+    const SIZE effects{screen.X(kEffectListWidth), listHeight};
     layout.effectList = RECT::At({Centred(0, width, effects.cx), middle(effects.cy)}, effects);
 
     const int gap = (width - 2 * sizes.turnButton.cx) / 3;
@@ -104,9 +106,10 @@ void LayOutNormal(EditLayout& layout, const ScreenMetrics& screen, int width, co
     const RECT& frame = layout.frame;
     const int left = frame.right + margin;
 
-    layout.sizeList = layout.effectList = {left, frame.bottom - sizes.list, width - margin, frame.bottom};
+    const int listHeight = screen.Y(kListHeight);
+    layout.sizeList = layout.effectList = {left, frame.bottom - listHeight, width - margin, frame.bottom};
     layout.modeList =
-        RECT::At({left, layout.sizeList.top - margin - sizes.list}, {screen.X(kModeListWidth), sizes.list});
+        RECT::At({left, layout.sizeList.top - margin - listHeight}, {screen.X(kModeListWidth), listHeight});
     PlaceButtonsBeside(layout, sizes, left, width - margin);
     layout.slider = RECT::At({Centred(frame.right, width, sizes.slider.cx),
                               Centred(layout.stepButtons[0].bottom, frame.bottom, sizes.slider.cy)},
@@ -115,10 +118,8 @@ void LayOutNormal(EditLayout& layout, const ScreenMetrics& screen, int width, co
 
 } // namespace
 
-EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, EditPartSizes sizes)
+EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, const EditPartSizes& sizes)
 {
-    sizes.list = std::max(sizes.list, screen.Y(kListHeight));
-
     EditLayout layout;
     layout.banner = {0, 0, client.cx, sizes.banner};
     layout.toolStrip = {0, client.cy - sizes.toolStrip, client.cx, client.cy};

@@ -7,7 +7,7 @@
 
 constexpr int kEditToolCount = 6;
 
-// The sizes that the layout cannot choose: those of the bitmaps, and the height of a closed drop-down list.
+// The sizes of the bitmaps, which are the same at every density.
 struct EditPartSizes {
     int banner;
     int toolStrip;
@@ -15,7 +15,6 @@ struct EditPartSizes {
     SIZE turnButton; // flips or rotates
     SIZE stepButton;
     SIZE slider;
-    int list;
 };
 
 struct EditLayout {
@@ -31,7 +30,7 @@ struct EditLayout {
     RECT slider;
 };
 
-EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, EditPartSizes sizes);
+EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, const EditPartSizes& sizes);
 
 // The picture enlarged or shrunk to touch the inside of the frame, and centred there.
 RECT PlacePreview(const RECT& frame, SIZE picture);

@@ -20,13 +20,13 @@ constexpr FormatOfExtension kSaveFormats[] = {
 
 void LogUnsupportedFormat(const CMediaItem& item)
 {
-    CPPCLog::getInstance()->Error(u"CImageEditView::GetSaveFormat==> Not support to save edited image, filename=[%s]]",
-                                  item.GetFileName());
+    g_ptLogger->Error(u"CImageEditView::GetSaveFormat==> Not support to save edited image, filename=[%s]]",
+                      item.GetFileName());
 }
 
 void TraceSaving(std::u16string_view step)
 {
-    CPPCLog::getInstance()->Trace(u"CImageEditView::SaveImagePost==>%s", step);
+    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>%s", step);
 }
 
 void ShowError(HWND owner, std::u16string_view text)

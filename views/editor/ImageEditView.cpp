@@ -59,7 +59,7 @@ void CImageEditView::ResetMembers()
     const SIZE size = picture->GetResolution();
     m_EditInfo.SetImageSize(size);
     m_EditInfo.SetSourcePath(picture->GetFullPath());
-    CPPCLog::getInstance()->Trace(u"CImageEditView::ResetMembers==> Image X=[%d], Image Y=[%d] ", size.cx, size.cy);
+    g_ptLogger->Trace(u"CImageEditView::ResetMembers==> Image X=[%d], Image Y=[%d] ", size.cx, size.cy);
 }
 
 void CImageEditView::Finalize()
@@ -140,8 +140,7 @@ void CImageEditView::AdjustStep(EditTool tool, int change)
     if (std::abs(step) > kLargestStep)
         return;
     tool == EDIT_TOOL_BRIGHTNESS ? m_EditInfo.SetBrightness(step) : m_EditInfo.SetContrast(step);
-    CPPCLog::getInstance()->Trace(u"CImageEditView::AdjustContrast==>Percentage of adjust value is [%d], Step=[%d]",
-                                  step, 0);
+    g_ptLogger->Trace(u"CImageEditView::AdjustContrast==>Percentage of adjust value is [%d], Step=[%d]", step, 0);
 }
 
 // Always from the untouched copy, so that no step wears the picture down.
@@ -178,8 +177,7 @@ void CImageEditView::Layout()
                              .toolIcon = GetBitmapRect(kTools[EDIT_TOOL_CONTRAST].Icons().normal).Size(),
                              .turnButton = GetBitmapRect(IDB_FLIP_HORIZONTAL).Size(),
                              .stepButton = GetBitmapRect(IDB_MINUS).Size(),
-                             .slider = GetBitmapRect(IDB_SLIDER).Size(),
-                             .list = GetWindowRect(m_hModeList).Height()});
+                             .slider = GetBitmapRect(IDB_SLIDER).Size()});
 }
 
 void CImageEditView::DrawView() const

@@ -23,8 +23,7 @@ SizeRow MakeRow(ResizeMode mode, int percentage, SIZE size)
 std::optional<SIZE> CalculateResolution(ResizeMode mode, int value, SIZE source)
 {
     if (RECT::Of(source).IsEmpty()) {
-        CPPCLog::getInstance()->Trace(u"CImageEditView::CalculateResolution Height=[%d], Width=[%d]", source.cy,
-                                      source.cx);
+        g_ptLogger->Trace(u"CImageEditView::CalculateResolution Height=[%d], Width=[%d]", source.cy, source.cx);
         return std::nullopt;
     }
     const int whole = mode == RESIZE_BY_PERCENT ? kWhole : std::max(source.cx, source.cy);

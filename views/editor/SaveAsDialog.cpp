@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int kCaptionHeight = 26;
 constexpr int kLift = 54; // clear of the input panel
 
 void PlaceDialog(HWND dialog)
@@ -18,7 +19,7 @@ void PlaceDialog(HWND dialog)
     const RECT client = GetClientRect(dialog);
     const RECT centred = GetCenteredRect(GetScreenSize(), client.Size()).value_or(client);
     const POINT origin{centred.left, std::max(centred.top - kLift, kShellBarHeight)};
-    MoveWindow(dialog, RECT::At(origin, {centred.Width(), centred.Height() + kShellBarHeight}), false);
+    MoveWindow(dialog, RECT::At(origin, {centred.Width(), centred.Height() + ScaleY(kCaptionHeight)}), false);
 }
 
 void OnInitDialog(HWND dialog, std::u16string_view name)

@@ -55,7 +55,7 @@ void CSetAs::OnCreate()
     m_nSelectedButton = STEP_RESET;
     CreateMenuBarEx(m_hWnd, IDR_BAR_DONE_CANCEL);
     CreateButtons();
-    CPPCLog::getInstance()->Trace(u" CSetAs::WndProc==>Complete to create Set As Viewer");
+    g_ptLogger->Trace(u" CSetAs::WndProc==>Complete to create Set As Viewer");
 }
 
 void CSetAs::CreateButtons()
@@ -81,9 +81,9 @@ void CSetAs::Finalize()
 RECT CSetAs::GetViewSize()
 {
     const RECT view = CExpandView::GetViewSize();
-    CPPCLog::getInstance()->Trace(u"CSetAs::GetViewSize(==>ImageView Size : left=[%d], top=[%d], width='[%d], "
-                                  u"height=[%d]",
-                                  view.left, view.top, view.right, view.bottom);
+    g_ptLogger->Trace(u"CSetAs::GetViewSize(==>ImageView Size : left=[%d], top=[%d], width='[%d], "
+                      u"height=[%d]",
+                      view.left, view.top, view.right, view.bottom);
     return view;
 }
 
@@ -272,7 +272,7 @@ void CSetAs::OnDone()
 
 void CSetAs::OnCancel()
 {
-    CPPCLog::getInstance()->Trace(u"CSetAs::OnDoneFileSave==> try to open image ");
+    g_ptLogger->Trace(u"CSetAs::OnDoneFileSave==> try to open image ");
     Leave();
 }
 

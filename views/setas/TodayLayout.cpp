@@ -34,10 +34,11 @@ TodayLayout LayOutTurned(const ScreenMetrics& screen, SIZE client, const RECT& b
     const auto middle = [&](int top, int height) { return top + (client.cy - top - height) / 2; };
 
     const RECT plus = RECT::At({client.cx - margin - button.cx, middle(banner.bottom, button.cy)}, button);
-    const RECT slider = IsWideScreen(screen.size)
-                            ? RECT::At({plus.left - gap - bar.cx, middle(banner.bottom, bar.cy)}, bar)
-                            : RECT::At({plus.right - bar.cx, middle(plus.bottom, bar.cy)}, bar);
-    const RECT minus = RECT::At({slider.left - gap - button.cx, plus.top}, button);
+    // The bar goes between the buttons where there is room, and otherwise under them.
+    const bool wide = IsWideScreen(screen.size);
+    const RECT minus = plus.Moved(wide ? -(button.cx + bar.cx + 2 * gap) : -(bar.cx + gap), 0);
+    const int left = (minus.left + plus.right - bar.cx) / 2;
+    const RECT slider = RECT::At({left, middle(wide ? banner.bottom : plus.bottom, bar.cy)}, bar);
 
     const int above = 5 * screen.Y(kLandscapeMargin);
     return {banner, {margin, banner.bottom + above, minus.left - margin, client.cy - above}, minus, plus, slider};

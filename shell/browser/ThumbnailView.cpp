@@ -27,6 +27,11 @@ constexpr int kNameHeight = 24;
 constexpr int kFocusWidth = 2;
 constexpr int kGpsBadgeWidth = 16;
 
+RECT FocusRect(const RECT& cell)
+{
+    return cell.Grown(kFocusWidth / 2, kFocusWidth / 2);
+}
+
 } // namespace
 
 void RegisterThumbnailViewClass(HINSTANCE instance)
@@ -170,14 +175,14 @@ void CThumbnailView::DrawItem(int cell, HDC dc)
 
 void CThumbnailView::DrawItemOnWindow(int cell)
 {
-    const Canvas canvas(GetClientRect(m_hWnd).Size());
-    if (!canvas)
+    // The window shows nothing of this before its context is released. Erasing more than the cell's own focus frame
+    // would cut into a neighbour's.
+    const WindowDC window(m_hWnd);
+    if (!window.Dc())
         return;
-    // The copy takes in the gaps around the cell, into which a neighbour's focus frame may reach.
-    if (const int focus = CellOf(m_ptMediaContainer->GetCurrentItem()); focus != cell)
-        DrawItem(focus, canvas.Dc());
-    DrawItem(cell, canvas.Dc());
-    canvas.CopyTo(WindowDC(m_hWnd).Dc(), m_rcCells[cell].Grown(kFocusWidth, kFocusWidth));
+    SetBkMode(window.Dc(), TRANSPARENT);
+    FillSolidRect(window.Dc(), FocusRect(m_rcCells[cell]), kBlack);
+    DrawItem(cell, window.Dc());
 }
 
 void CThumbnailView::OnDrawCheckBox(int cell, HDC dc) const
@@ -189,7 +194,7 @@ void CThumbnailView::OnDrawCheckBox(int cell, HDC dc) const
 void CThumbnailView::OnDrawFocusBG(int cell, HDC dc) const
 {
     if (m_aCells[cell] == m_ptMediaContainer->GetCurrentItem())
-        DrawBox(dc, m_rcCells[cell].Grown(1, 1), GetSysColor(COLOR_HIGHLIGHT), std::nullopt, kFocusWidth);
+        DrawBox(dc, FocusRect(m_rcCells[cell]), GetSysColor(COLOR_HIGHLIGHT), std::nullopt, kFocusWidth);
 }
 
 void CThumbnailView::OnDrawCheckMark(int cell, HDC dc) const

@@ -1,6 +1,8 @@
 #include "platform/imaging/Drawable.h"
 
+#include "platform/base/QtTypes.h"
 #include "platform/graphics/Surfaces.h"
+#include "platform/imaging/Bilinear.h"
 #include "platform/imaging/Transforms.h"
 
 #include <QPainter>
@@ -18,9 +20,17 @@ HRESULT Drawable::Draw(HDC dc, const RECT& target)
     const SIZE size = DrawnSize(target);
     if (Area(size) == 0)
         return S_OK;
-    const QImage image = LevelFor(size).View();
+    const Pixels& level = LevelFor(size);
     const QRect bounds(std::min(target.left, target.right), std::min(target.top, target.bottom), size.cx, size.cy);
     const bool drawn = PaintOn(dc, bounds, [&](QPainter& painter) {
+        // The painter's own smooth scaling of these pixels takes several times as long.
+        if (level.Format() == PixelFormat16bppRGB565 && level.Size() != target.Size()) {
+            const QRect part = painter.clipBoundingRect().toRect();
+            if (const Pixels scaled = ScaleBilinear(level, target, FromQt(part)))
+                painter.drawImage(part.topLeft(), scaled.View());
+            return;
+        }
+        const QImage image = level.View();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, image.size() != bounds.size());
         painter.translate(target.left, target.top);
         painter.scale(qreal(target.Width()) / image.width(), qreal(target.Height()) / image.height());

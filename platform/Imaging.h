@@ -196,7 +196,7 @@ enum class DecodeFor { Thumbnails, Viewing };
 // Names, in order, the files that are about to be asked for, each fitted into `box`: by GetThumbnail, or for viewing
 // also by CreateBitmapFromImage and Draw. They are decoded on all cores, and those calls take or wait for the result.
 // A result is handed out once, so name only what is missing. A hint replaces the last one of its kind, but keeps the
-// work on files that it names again with the same box. It returns at once and needs no window and no factory.
+// work on files that it names again with no larger box. It returns at once and needs no window and no factory.
 void DecodeAhead(DecodeFor purpose, std::span<const std::u16string> paths, SIZE box);
 
 // Drops all hints and waits for their threads. The end of the process does this too.

@@ -29,7 +29,7 @@ CImageLib::Bitmap CImageLib::ApplyEffects(Bitmap bitmap, bool grayScale, bool se
     const BITMAP pixels{data.Width, data.Height, data.Stride, static_cast<WORD>(GetPixelFormatSize(format)),
                         data.Scan0};
     const bool applied = RunEffectEngine(pixels, grayScale, sepia, negative);
-    return SUCCEEDED(bitmap->UnlockBits(data)) && applied ? bitmap : nullptr;
+    return SUCCEEDED(bitmap->UnlockBits(data)) && applied ? std::move(bitmap) : nullptr;
 }
 
 bool CImageLib::RunEffectEngine(const BITMAP& pixels, bool grayScale, bool sepia, bool negative)

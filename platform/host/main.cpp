@@ -1,4 +1,5 @@
 // Switches the phone on and runs its program.
+#include "platform/Imaging.h"
 #include "platform/base/DebugListener.h"
 #include "platform/files/Mounts.h"
 #include "platform/host/Instance.h"
@@ -38,8 +39,19 @@ int RunProgram(std::u16string_view commandLine)
     return WinMain(&module, commandLine);
 }
 
+// A picture that was named can be decoded in the time that Qt takes to start.
+void DecodeNamedPicture(const Options& options)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(options.path, ignored))
+        return;
+    if (const std::optional<std::u16string> path = ToDevicePath(options.path))
+        DecodeAhead(DecodeFor::Viewing, {&*path, 1}, options.screen.size);
+}
+
 int RunOnScreen(const Options& options, const Instance& instance, std::u16string_view commandLine, char* name)
 {
+    DecodeNamedPicture(options);
     int count = 1; // Qt is not to read the options
     const QApplication application(count, &name);
     AttachQtEvents();

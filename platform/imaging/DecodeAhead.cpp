@@ -82,7 +82,7 @@ public:
         const std::scoped_lock lock(m_lock);
         for (const auto& old : JobsFor(purpose)) {
             const auto same = std::ranges::find_if(
-                jobs, [&](const auto& job) { return job->hostPath == old->hostPath && job->box == old->box; });
+                jobs, [&](const auto& job) { return job->hostPath == old->hostPath && Covers(old->box, job->box); });
             if (same != jobs.end())
                 *same = old;
             else

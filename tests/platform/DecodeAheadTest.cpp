@@ -80,9 +80,9 @@ TEST_F(DecodingAhead, DropsOnlyTheOldHintOfTheSameKind)
     const platform::PictureFile c = WritePicture(u"\\c.jpg", photo);
     Hint(DecodeFor::Viewing, {u"\\c.jpg"}, {100, 100});
     Hint(DecodeFor::Thumbnails, {u"\\a.jpg", u"\\b.jpg"}, {40, 40});
-    Hint(DecodeFor::Thumbnails, {u"\\b.jpg"}, {40, 40});
+    Hint(DecodeFor::Thumbnails, {u"\\b.jpg"}, {30, 30});
     EXPECT_EQ(Taken(a, {40, 30}), SIZE{});
-    EXPECT_NE(Taken(b, {40, 30}), SIZE{});
+    EXPECT_EQ(Taken(b, {30, 23}), (SIZE{80, 60})) << "the work for the larger box is kept";
     EXPECT_NE(Taken(c, {100, 75}), SIZE{});
 }
 

@@ -24,13 +24,15 @@ constexpr std::pair<std::u16string_view, MediaType> kTypeWords[] = {
     {u"VIDEO", MEDIA_TYPE_VIDEO},
 };
 
-// What follows the first `word` in the text.
+// What follows the first `word` in the text. Quoted text is passed over, since a file's name can hold a keyword.
 std::optional<std::u16string_view> After(std::u16string_view text, std::u16string_view word)
 {
-    const std::size_t place = text.find(word);
-    if (place == std::u16string_view::npos)
-        return std::nullopt;
-    return text.substr(place + word.size());
+    for (bool quoted = false; !text.empty(); text.remove_prefix(1)) {
+        if (!quoted && text.starts_with(word))
+            return text.substr(word.size());
+        quoted ^= text.starts_with(u'"');
+    }
+    return std::nullopt;
 }
 
 std::u16string_view SkipBlanks(std::u16string_view text)
@@ -79,7 +81,7 @@ std::optional<LaunchRequest> Parse(std::u16string_view line)
     if (length == std::u16string_view::npos || !request.SetPath(quoted->substr(0, length)))
         return std::nullopt;
 
-    const auto word = After(*quoted, u":type");
+    const auto word = After(quoted->substr(length + 1), u":type");
     const auto type = word ? ParseType(SkipBlanks(*word), request.nMode) : std::nullopt;
     if (!type)
         return std::nullopt;

@@ -82,6 +82,11 @@ protected:
         }
         if (IsMenuOpen() && !dice.OneIn(10))
             return PickFromMenu();
+        const std::u16string front = FrontWindowClass();
+        if ((IsDialogOpen() || front == u"PropertiesView" || front == u"SlideshowView") && dice.OneIn(8)) {
+            Press(VK_ESCAPE); // there is more to break elsewhere
+            return "back";
+        }
         if (IsDialogOpen() && dice.OneIn(2))
             return WorkDialog();
 
@@ -93,7 +98,10 @@ protected:
             {8, "pen down", [&] { PenDown(Somewhere()); }},
             {8, "pen move", [&] { PenMove(Somewhere()); }},
             {20, "pen up", [&] { PenUp(); }},
-            {200, "arrow", [&] { Press(dice.Pick({VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})); }},
+            {200, "arrow",
+             [&] {
+                 Press(dice.Pick({VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}));
+             }},
             {60, "enter", [&] { Press(VK_RETURN); }},
             {20, "back", [&] { Press(VK_ESCAPE); }},
             {25, "left soft key", [&] { Press(VK_F1); }},
@@ -108,7 +116,8 @@ protected:
         };
         int ticket = dice.Below(std::transform_reduce(std::begin(actions), std::end(actions), 0, std::plus(),
                                                       std::mem_fn(&Action::weight)));
-        const Action& action = *std::ranges::find_if(actions, [&](const Action& a) { return (ticket -= a.weight) < 0; });
+        const Action& action =
+            *std::ranges::find_if(actions, [&](const Action& a) { return (ticket -= a.weight) < 0; });
         action.carryOut();
         return action.name;
     }
@@ -208,7 +217,8 @@ private:
             Press(VK_ESCAPE);
             return "back";
         }
-        const std::u16string entry = dice.Pick(entries);
+        const std::u16string favourite = dice.Pick({u"Crop", u"Edit Image", u"Paste", u"Edit", u"Today Background"});
+        const std::u16string entry = std::ranges::count(entries, favourite) ? favourite : dice.Pick(entries);
         Choose({entry});
         return "menu " + ToUtf8(entry);
     }
@@ -219,7 +229,7 @@ private:
             Type(dice.Pick({u"", u"a1", u"A1", u"Sub", u" x", u"..", u"a/b", u"tmp"}));
             return "type";
         }
-        const int button = dice.Pick({IDOK, IDOK, IDYES, IDYES, IDNO, IDCANCEL});
+        const int button = dice.OneIn(4) ? dice.Pick({IDNO, IDCANCEL}) : IsControlShown(IDYES) ? IDYES : IDOK;
         if (IsControlShown(button))
             TapControl(button);
         return "answer " + std::to_string(button);

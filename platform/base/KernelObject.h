@@ -6,8 +6,8 @@
 
 // What a HANDLE points at. CloseHandle deletes it.
 struct KernelObject {
-    KernelObject();
-    virtual ~KernelObject();
+    KernelObject() = default;
+    virtual ~KernelObject() = default;
     KernelObject(const KernelObject&) = delete;
     KernelObject& operator=(const KernelObject&) = delete;
 
@@ -16,6 +16,9 @@ struct KernelObject {
 };
 
 namespace platform {
+
+// Gives a finished object its handle.
+HANDLE OpenHandle(std::unique_ptr<KernelObject> object);
 
 // Keeps other threads from closing a handle while it is in use. Hold it briefly.
 class HeldHandle {

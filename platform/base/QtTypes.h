@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/files/HostNames.h"
 
 #include <QColor>
 #include <QRect>
@@ -9,9 +10,10 @@
 
 namespace platform {
 
+// For the user to read.
 inline QString ToQt(std::u16string_view text)
 {
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+    return QStringView(ShownText(text)).toString();
 }
 
 inline QRect ToQt(const RECT& rect)

@@ -52,16 +52,10 @@ void Pause(Ticks milliseconds)
 
 } // namespace
 
-KernelObject::KernelObject()
+HANDLE platform::OpenHandle(std::unique_ptr<KernelObject> object)
 {
     const std::scoped_lock lock(handlesLock);
-    openHandles.insert(this);
-}
-
-KernelObject::~KernelObject()
-{
-    const std::scoped_lock lock(handlesLock);
-    openHandles.erase(this);
+    return *openHandles.insert(object.release()).first;
 }
 
 HeldHandle::HeldHandle(HANDLE handle) : m_lock(handlesLock), m_object(openHandles.contains(handle) ? handle : nullptr)
@@ -81,8 +75,8 @@ void platform::ReplaceSleep(void (*sleep)(DWORD))
 
 bool CloseHandle(HANDLE handle)
 {
-    const HeldHandle held(handle);
-    return std::unique_ptr<KernelObject>(held.As<KernelObject>()) != nullptr;
+    const std::scoped_lock lock(handlesLock);
+    return std::unique_ptr<KernelObject>(openHandles.erase(handle) ? handle : nullptr) != nullptr;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
@@ -108,7 +102,7 @@ HANDLE CreateThread(THREAD_START_ROUTINE routine, void* parameter)
         },
         [isSet = thread->isSet] { *isSet = true; });
     thread->id = id->get_future().get();
-    return thread.release();
+    return OpenHandle(std::move(thread));
 }
 
 bool SetThreadPriority(HANDLE thread, int priority)
@@ -126,7 +120,7 @@ DWORD GetCurrentThreadId()
 
 HANDLE CreateEvent()
 {
-    return std::make_unique<Event>().release();
+    return OpenHandle(std::make_unique<Event>());
 }
 
 bool SetEvent(HANDLE event)

@@ -71,7 +71,7 @@ HANDLE CreateFileW(std::u16string_view path)
     if (IsDriverName(path))
         return OpenDriver(path);
     Descriptor file = OpenForReading(path);
-    return file ? new OpenFile(std::move(file)) : nullptr;
+    return file ? OpenHandle(std::make_unique<OpenFile>(std::move(file))) : nullptr;
 }
 
 std::optional<std::uint64_t> GetFileSize(HANDLE file)

@@ -118,7 +118,7 @@ HANDLE FindOne(std::u16string_view path, FIND_DATA& found)
 {
     if (auto entry = GetFileAttributesExW(path)) {
         found = std::move(*entry);
-        return new Search;
+        return OpenHandle(std::make_unique<Search>());
     }
     if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
         SetLastError(ERROR_NO_MORE_FILES);
@@ -148,7 +148,7 @@ HANDLE FindFirstFileW(std::u16string_view pattern, FIND_DATA& found)
     if (!listing)
         return nullptr;
     auto search = std::make_unique<Search>(std::move(listing), mask, folder.size() <= 1);
-    return search->Next(found) ? search.release() : nullptr;
+    return search->Next(found) ? OpenHandle(std::move(search)) : nullptr;
 }
 
 bool FindNextFileW(HANDLE search, FIND_DATA& found)

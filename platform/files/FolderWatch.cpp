@@ -90,7 +90,7 @@ private:
                 Report(FILE_ACTION_ADDED, event->name);
             } else if (event->mask & IN_MOVED_TO) {
                 OnArrived(event->name);
-            } else {
+            } else if (Names().contains(event->name)) { // a staged file has events before it has a name
                 Report(event->mask & IN_CLOSE_WRITE ? FILE_ACTION_CHANGE_COMPLETED : FILE_ACTION_MODIFIED, event->name);
             }
         }
@@ -184,7 +184,7 @@ HANDLE FindFirstChangeNotificationW(std::u16string_view folder)
     const auto status = location ? StatusOf(location->host) : std::nullopt;
     if (!location || !status || !(S_ISDIR(status->st_mode) || Fail(ERROR_PATH_NOT_FOUND)))
         return nullptr;
-    return new FolderWatch(std::move(*location), *status);
+    return OpenHandle(std::make_unique<FolderWatch>(std::move(*location), *status));
 }
 
 bool FindCloseChangeNotification(HANDLE watch)

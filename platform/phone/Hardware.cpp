@@ -70,7 +70,7 @@ bool platform::IsDriverName(std::u16string_view name)
 HANDLE platform::OpenDriver(std::u16string_view name)
 {
     if (name == kTvOutName && plugged)
-        return new TvOutDriver;
+        return OpenHandle(std::make_unique<TvOutDriver>());
     Fail(ERROR_FILE_NOT_FOUND);
     return nullptr;
 }
@@ -90,7 +90,8 @@ bool DeviceIoControl(HANDLE driver, DWORD code, const void* input, DWORD inputSi
 
 HANDLE SetPowerRequirement(std::u16string_view device, CEDEVICE_POWER_STATE, DWORD flags)
 {
-    return device == kBacklightName && flags == POWER_NAME ? new BacklightHold : nullptr;
+    return device == kBacklightName && flags == POWER_NAME ? platform::OpenHandle(std::make_unique<BacklightHold>())
+                                                           : nullptr;
 }
 
 void ReleasePowerRequirement(HANDLE requirement)

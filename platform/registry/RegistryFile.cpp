@@ -2,7 +2,9 @@
 
 #include "platform/Registry.h"
 #include "platform/base/QtTypes.h"
+#include "platform/files/HostFiles.h"
 #include "platform/files/Mounts.h"
+#include "platform/files/StagedFile.h"
 #include "platform/phone/Commands.h"
 
 #include <QFile>
@@ -18,6 +20,10 @@ constexpr QLatin1StringView kBytesMark("hex:");
 
 // An INI file knows no empty keys, so a key that was created holds this value.
 constexpr QLatin1StringView kKeyMark("/-");
+constexpr QLatin1StringView kNoText("");
+
+// More than any one change adds to the file.
+constexpr std::size_t kMostGrowth = 4096;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
@@ -74,6 +80,13 @@ std::optional<QByteArray> Decode(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(&number), sizeof number);
 }
 
+// On a full disk QSettings would put a truncated file in place and call that a success.
+bool HasRoomToRewrite(const std::string& file)
+{
+    const std::size_t size = StatusOf(file).value_or(Status{}).st_size;
+    return !file.empty() && StagedFile(file, IfExists::Replace).Write(std::string(size + kMostGrowth, ' '));
+}
+
 bool IsDamaged(const QString& fileName)
 {
     const QSettings settings(fileName, QSettings::IniFormat);
@@ -94,7 +107,7 @@ bool RegistryFile::HasKey(const QString& path) const
 
 bool RegistryFile::CreateKey(const QString& path)
 {
-    return HasKey(path) || Store(path + kKeyMark, QLatin1StringView(""));
+    return HasKey(path) || Store(path + kKeyMark, kNoText);
 }
 
 std::optional<QByteArray> RegistryFile::Read(const QString& path) const
@@ -111,8 +124,10 @@ bool RegistryFile::Write(const QString& path, DWORD type, const QByteArray& byte
 
 bool RegistryFile::Delete(const QString& path)
 {
-    m_settings.remove(Respell(path));
-    return Store(path.left(path.lastIndexOf(u'/')) + kKeyMark, QLatin1StringView(""));
+    return Change([&] {
+        m_settings.remove(Respell(path));
+        m_settings.setValue(path.left(path.lastIndexOf(u'/')) + kKeyMark, kNoText);
+    });
 }
 
 QString RegistryFile::Respell(const QString& path) const
@@ -126,8 +141,21 @@ QString RegistryFile::Respell(const QString& path) const
 
 bool RegistryFile::Store(const QString& path, const QString& text)
 {
-    m_settings.setValue(path, text);
+    return Change([&] { m_settings.setValue(path, text); });
+}
+
+bool RegistryFile::Change(const std::function<void()>& change)
+{
+    const std::string file = QFile::encodeName(m_settings.fileName()).toStdString();
+    if (!HasRoomToRewrite(file))
+        return false;
+    std::error_code error;
+    const auto before = std::filesystem::last_write_time(file, error);
+    change();
     m_settings.sync();
+    // Another process tells by the size and the millisecond whether the file has changed, and a flag keeps the size.
+    if (const auto later = before + std::chrono::milliseconds(1); std::filesystem::last_write_time(file, error) < later)
+        std::filesystem::last_write_time(file, later, error);
     return m_settings.status() != QSettings::AccessError;
 }
 
@@ -140,7 +168,7 @@ void FurnishRegistry()
         QFile::rename(fileName, aside);
     }
     QSettings settings(fileName, QSettings::IniFormat);
-    if (settings.contains(kFurnishedMark))
+    if (settings.contains(kFurnishedMark) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
         return;
     for (const Default& value : kDefaults) {
         if (!settings.contains(value.path))

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QSettings>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -27,6 +28,7 @@ public:
 private:
     QString Respell(const QString& path) const;
     bool Store(const QString& path, const QString& text);
+    bool Change(const std::function<void()>& change);
 
     QSettings m_settings;
 };

@@ -72,7 +72,9 @@ struct RowPair {
 template <bool Fast>
 [[gnu::always_inline]] inline void ConvertBlocks(RowPair rows, ptrdiff_t blocks)
 {
-#pragma GCC ivdep
+#ifndef __clang__
+#pragma GCC ivdep // the rows do not overlap
+#endif
     for (ptrdiff_t i = 0; i < blocks; ++i) {
         const auto u = static_cast<int16_t>(rows.u[i] - kChromaZero);
         const auto v = static_cast<int16_t>(rows.v[i] - kChromaZero);

@@ -23,8 +23,7 @@ struct RecordedVibration {
     bool cutsEarlierShort; // the motor was stopped since the vibration before
 };
 
-// Make it once the device exists: it writes its commands into the registry. To record vibrations, make it before the
-// gallery starts and call TurnTouchFeedbackOn.
+// Make it once the device exists: it writes its commands into the registry.
 class PhoneRecorder : private platform::Hardware {
 public:
     PhoneRecorder();

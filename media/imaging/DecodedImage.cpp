@@ -140,7 +140,10 @@ bool CDecodedImage::Prepare(SIZE box)
     FitToBox(box);
     if (m_ImageInfo.RawDataFormat == ImageFormatGIF)
         LoadGifFrameDelays();
-    return !(IsBmpOrJpeg() || m_ImageInfo.RawDataFormat == ImageFormatMemoryBMP) || CreateScreenBitmap();
+    if (IsBmpOrJpeg() || m_ImageInfo.RawDataFormat == ImageFormatMemoryBMP)
+        return CreateScreenBitmap();
+    // The image keeps what its first drawing decodes, and only that shows whether there are pixels behind the header.
+    return IsAnimatedGif() || SUCCEEDED(m_ptImage->Draw(Canvas({1, 1}).Dc(), RECT::Of(GetDisplaySize())));
 }
 
 bool CDecodedImage::CreateScreenBitmap()

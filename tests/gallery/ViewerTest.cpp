@@ -1,3 +1,4 @@
+#include "platform/Text.h"
 #include "shell/MainWnd.h"
 #include "tests/support/GalleryTest.h"
 #include "tests/support/PhoneRecorder.h"
@@ -7,6 +8,8 @@
 #include <gmock/gmock.h>
 
 #include <malloc.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -163,17 +166,36 @@ TEST_F(Viewer, SaysThatAPictureCannotBeLoadedAndStepsOn)
 {
     Add(u"red.jpg", kRed);
     Add(u"broken.jpg", "no picture");
+    Add(u"cut.png", PngFile(QuadrantPicture({64, 64})).substr(0, 70)); // little more than its header
     Add(u"blue.jpg", kBlue);
     OpenFirst();
-    Key(VK_RIGHT);
-    EXPECT_TRUE(Shows(u"broken.jpg", kBlack));
-    const QImage top = Screenshot().copy(0, 26, 240, 20);
-    EXPECT_NE(top, top.mirrored()) << "no text";
-    EXPECT_THAT(GreyedEntries(), ElementsAre(u"Crop", u"Edit Image"));
+    for (const auto* name : {u"broken.jpg", u"cut.png"}) {
+        Key(VK_RIGHT);
+        EXPECT_TRUE(Shows(name, kBlack));
+        const QImage top = Screenshot().copy(0, 26, 240, 20);
+        EXPECT_NE(top, top.mirrored()) << "no text";
+        EXPECT_THAT(GreyedEntries(), ElementsAre(u"Crop", u"Edit Image"));
+    }
 
     ZoomIn();
     Key(VK_RIGHT);
     EXPECT_TRUE(Shows(u"blue.jpg", kBlue));
+}
+
+TEST_F(Viewer, OpensOnlyThePicturesAroundItsOwn)
+{
+    const std::string picture = PngFile(FlatPicture({8, 8}, kRed));
+    for (int number = 0; number < 100; ++number)
+        Add(Format(u"%d.png", number), picture);
+    BrowseAll(u"\\P");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    inotify_add_watch(watch, HostPath(u"\\P\\50.png").c_str(), IN_OPEN);
+    Key(VK_RETURN);
+    Key(VK_LEFT);
+    EXPECT_TRUE(Shows(u"99.png", kRed));
+    inotify_event opening{};
+    EXPECT_LT(read(watch, &opening, sizeof opening), 0);
+    close(watch);
 }
 
 TEST_F(Viewer, GreysCropAndEditAnewForEveryPicture)
@@ -194,7 +216,7 @@ TEST_F(Viewer, PlaysAGifWithItsDelays)
 {
     const auto frame = [](COLORREF color, int delay) { return GifFrame{FlatPicture({64, 64}, color), delay, {}}; };
     Add(u"film.gif", AnimatedGifFile({frame(kRed, 100), frame(kGreen, 5), frame(kBlue, 20)}));
-    Add(u"still.jpg", kYellow);
+    Add(u"still.gif", AnimatedGifFile({frame(kYellow, 10)}));
     OpenFirst();
     Wait(1000 - kUntilRest - 1);
     for (const auto& [color, milliseconds] : {std::pair{kRed, 1}, {kGreen, 50}, {kBlue, 200}, {kRed, 0}}) {

@@ -73,6 +73,17 @@ TEST_F(Bitmaps, StayAsTheyAreAtGammaOneAndTurnWhiteAtZero)
     EXPECT_EQ(PixelsOf(bitmap), FlatPicture({64, 64}, kWhite).convertToFormat(QImage::Format_ARGB32));
 }
 
+TEST_F(Bitmaps, AreDrawnSmoothlyWhenEnlargedMirroredOrCutOff)
+{
+    const auto image = Decode(Open(PngFile(QuadrantPicture({2, 2}))), {}, PixelFormat16bppRGB565).As<IImage>();
+    const QImage whole = Drawn(image, {0, 0, 100, 100});
+    EXPECT_TRUE(HasQuadrants(whole));
+    EXPECT_TRUE(SameColor(ColorAt(whole, {50, 0}), RGB(128, 128, 0)));
+    EXPECT_TRUE(SameColor(ColorAt(whole, {0, 50}), RGB(128, 0, 128)));
+    EXPECT_TRUE(HasQuadrants(Drawn(image, {100, 100, 0, 0}), {kYellow, kBlue, kGreen, kRed}));
+    EXPECT_EQ(Drawn(image, {-40, -30, 60, 70}).copy(0, 0, 60, 70), whole.copy(40, 30, 60, 70));
+}
+
 TEST_F(Bitmaps, DrawWhatWasWrittenThroughALock)
 {
     for (const PixelFormatID lockFormat : {PixelFormat16bppRGB565, PixelFormat24bppRGB}) {

@@ -16,8 +16,11 @@ constexpr COLORREF kVisiblePartColor = RGB(255, 0, 0);
 
 void DrawUpright(HDC dc, CDecodedImage* picture, SIZE client, int offset)
 {
-    if (picture)
-        picture->Draw(dc, client, CentredRect(client, picture->GetDisplaySize(), offset), true, 0);
+    if (!picture)
+        return;
+    // The text of a failure stands half a window above the rectangle, so any size would push it out of sight.
+    const SIZE size = picture->IsLoaded() ? picture->GetDisplaySize() : SIZE{};
+    picture->Draw(dc, client, CentredRect(client, size, offset), true, 0);
 }
 
 } // namespace

@@ -31,8 +31,12 @@ public:
     void showPopup() override
     {
         QComboBox::showPopup();
-        view()->window()->setAttribute(Qt::WA_NoMouseReplay);
-        KeepOnScreen(*view()->window());
+        QWidget& rows = *view()->window();
+        rows.setAttribute(Qt::WA_NoMouseReplay);
+        // Without room below, the rows open upwards and leave the field in sight.
+        if (mapTo(window(), QPoint(0, height())).y() + rows.height() > window()->height())
+            rows.move(mapToGlobal(QPoint(0, -rows.height())));
+        KeepOnScreen(rows);
     }
 
     // Adding the first row does not select it.

@@ -5,6 +5,8 @@
 #include "shell/browser/Browser.h"
 #include "tests/support/GalleryTest.h"
 
+#include <QApplication>
+
 namespace {
 
 // The files are documents, so that no decoding hides the cost of finding the page.
@@ -62,5 +64,8 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(title(files).c_str(), Measure, move, files)->Iterations(kIterations);
         ratios.push_back({title(kMany), title(kFew), kSameCost});
     }
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
     return ServeTests([&] { return RunAndPrintRatios(argc, argv, ratios); });
 }

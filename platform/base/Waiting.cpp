@@ -14,15 +14,24 @@ namespace {
 struct Waiter {
     const std::function<bool()>& condition;
     Ticks deadline;
+    bool isWorker;
+    std::condition_variable woken;
 
     bool IsDue() const { return condition() || Now() >= deadline; }
 };
 
 struct Room {
     std::mutex lock;
-    std::condition_variable changed;
-    std::size_t workers = 0;
-    std::list<Waiter> waitingWorkers;
+    int workers = 0;
+    std::vector<Waiter*> waiters;
+
+    void WakeThoseDue()
+    {
+        for (Waiter* waiter : waiters) {
+            if (waiter->IsDue())
+                waiter->woken.notify_one();
+        }
+    }
 };
 
 // Never destroyed: a worker may still be on its way out when the process ends.
@@ -53,7 +62,11 @@ void StopClock()
 
 void ResumeClock()
 {
-    Announce([] { stoppedTime = kRunning; });
+    Announce([] {
+        stoppedTime = kRunning;
+        for (Waiter* waiter : TheRoom().waiters)
+            waiter->woken.notify_one();
+    });
 }
 
 bool IsClockStopped()
@@ -70,25 +83,24 @@ void Announce(const std::function<void()>& change)
 {
     const std::scoped_lock lock(TheRoom().lock);
     change();
-    TheRoom().changed.notify_all();
+    TheRoom().WakeThoseDue();
 }
 
 bool WaitUntil(const std::function<bool()>& condition, Ticks deadline)
 {
     Room& room = TheRoom();
     std::unique_lock lock(room.lock);
-    const Waiter waiter{condition, deadline};
-    if (isWorker) {
-        room.waitingWorkers.push_back(waiter);
-        room.changed.notify_all();
-    }
+    Waiter waiter{condition, deadline, isWorker};
+    room.waiters.push_back(&waiter);
+    if (isWorker)
+        room.WakeThoseDue(); // this may be the rest that one of them waits for
     while (!waiter.IsDue()) {
         if (deadline == kNever || IsClockStopped())
-            room.changed.wait(lock);
+            waiter.woken.wait(lock);
         else
-            room.changed.wait_for(lock, std::chrono::milliseconds(deadline - Now()));
+            waiter.woken.wait_for(lock, std::chrono::milliseconds(deadline - Now()));
     }
-    room.waitingWorkers.remove_if([&](const Waiter& other) { return &other.condition == &condition; });
+    std::erase(room.waiters, &waiter);
     return condition();
 }
 
@@ -107,16 +119,16 @@ void StartWorker(std::function<void()> work, std::function<void()> ended)
 
 bool AreWorkersAtRest()
 {
-    const Room& room = TheRoom();
-    return room.waitingWorkers.size() == room.workers && std::ranges::none_of(room.waitingWorkers, &Waiter::IsDue);
+    const auto rests = [](const Waiter* waiter) { return waiter->isWorker && !waiter->IsDue(); };
+    return std::ranges::count_if(TheRoom().waiters, rests) == TheRoom().workers;
 }
 
 Ticks NextWorkerDeadline()
 {
     const std::scoped_lock lock(TheRoom().lock);
     Ticks next = kNever;
-    for (const Waiter& waiter : TheRoom().waitingWorkers)
-        next = std::min(next, waiter.deadline);
+    for (const Waiter* waiter : TheRoom().waiters)
+        next = std::min(next, waiter->isWorker ? waiter->deadline : kNever);
     return next;
 }
 

@@ -20,7 +20,7 @@ void ResumeClock();
 bool IsClockStopped();
 void AdvanceClock(Ticks milliseconds);
 
-// What a waiting thread's condition reads is changed inside Announce only.
+// What a waiting thread's condition reads is changed inside Announce only, which then asks each condition.
 void Announce(const std::function<void()>& change);
 // False when the deadline came first.
 bool WaitUntil(const std::function<bool()>& condition, Ticks deadline = kNever);

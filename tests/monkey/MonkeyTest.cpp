@@ -50,12 +50,19 @@ protected:
         qputenv("PATH", m_path);
     }
 
+    void Look()
+    {
+        RunOnUi([&] {
+            seen = {FrontWindowClass(), IsMenuOpen(), IsDialogOpen(), BoxCaption(), BoxText()};
+            EXPECT_FALSE(IsWaitCursorShown());
+        });
+    }
+
     // Decided from what is on the screen before the action.
     Licence CurrentLicence() const
     {
-        const std::u16string caption = BoxCaption();
-        const std::string text = ToUtf8(BoxText());
-        const std::u16string front = FrontWindowClass();
+        const std::u16string& caption = seen.caption;
+        const std::string text = ToUtf8(seen.text);
         if (caption == u"Confirm Multiple File Delete")
             return {.erase = std::stoi(text.substr(text.find_first_of("0123456789")))};
         if (caption.starts_with(u"Confirm")) {
@@ -66,9 +73,9 @@ protected:
             const bool replaces = caption.ends_with(u"Replace");
             return {replaces, replaces, replaces ? files : 0, files, name};
         }
-        if (front == u"CropView" || front == u"EDITVIEW")
+        if (seen.front == u"CropView" || seen.front == u"EDITVIEW")
             return {.overwrite = 1};
-        const bool commands = IsMenuOpen() || IsDialogOpen();
+        const bool commands = seen.menu || seen.dialog;
         return {.create = commands, .move = commands};
     }
 
@@ -80,14 +87,13 @@ protected:
             Start(LaunchLine());
             return "start";
         }
-        if (IsMenuOpen() && !dice.OneIn(10))
+        if (seen.menu && !dice.OneIn(10))
             return PickFromMenu();
-        const std::u16string front = FrontWindowClass();
-        if ((IsDialogOpen() || front == u"PropertiesView" || front == u"SlideshowView") && dice.OneIn(8)) {
+        if ((seen.dialog || seen.front == u"PropertiesView" || seen.front == u"SlideshowView") && dice.OneIn(8)) {
             Press(VK_ESCAPE); // there is more to break elsewhere
             return "back";
         }
-        if (IsDialogOpen() && dice.OneIn(2))
+        if (seen.dialog && dice.OneIn(2))
             return WorkDialog();
 
         const Action actions[] = {
@@ -122,6 +128,13 @@ protected:
         return action.name;
     }
 
+    struct {
+        std::u16string front;
+        bool menu = false;
+        bool dialog = false;
+        std::u16string caption;
+        std::u16string text;
+    } seen;
     const unsigned seed = FromEnvironment("LUMETTA_MONKEY_SEED", 1);
     Dice dice{seed};
     Intruder intruder{*this, dice};
@@ -143,7 +156,7 @@ private:
     }
 
     // Two touches are two actions where the first could close a box.
-    void OnePlace(void (*touch)(POINT)) { (IsDialogOpen() || IsMenuOpen() ? Tap : touch)(Somewhere()); }
+    void OnePlace(void (*touch)(POINT)) { (seen.dialog || seen.menu ? Tap : touch)(Somewhere()); }
 
     void Swipe()
     {
@@ -159,14 +172,14 @@ private:
     // A resting pen keeps the viewer painting, which only costs time.
     void LetTimePass()
     {
-        if (!IsDialogOpen() && !IsMenuOpen())
+        if (!seen.dialog && !seen.menu)
             PenUp();
         Wait(dice.OneIn(4) ? 3100 : 1000);
     }
 
     void Scroll()
     {
-        if (IsControlShown(kScrollBarId) && !IsMenuOpen())
+        if (IsControlShown(kScrollBarId) && !seen.menu)
             DragScrollThumb(kScrollBarId, dice.Below(11) / 10.0);
     }
 
@@ -250,8 +263,9 @@ TEST_F(Monkey, BreaksNothingAndLosesNoFile)
     std::map<std::u16string, int> visits;
     for (unsigned event = 0; event < events && !HasFailure(); ++event) {
         alarm(kSecondsUntilHung);
+        Look();
         const Licence licence = CurrentLicence();
-        const std::u16string place = IsDialogOpen() ? BoxCaption() : FrontWindowClass();
+        const std::u16string place = seen.dialog ? seen.caption : seen.front;
         ++visits[place];
 
         const Intruder::Deed deed = dice.OneIn(12) ? intruder.Plan(*ledger) : Intruder::Deed();
@@ -263,7 +277,6 @@ TEST_F(Monkey, BreaksNothingAndLosesNoFile)
         if (tracing)
             std::fprintf(stderr, "== %s %s\n", story.c_str(), testing::PrintToString(deed.touched).c_str());
         EXPECT_EQ(ledger->Audit(licence, deed.touched), std::vector<std::string>()) << story;
-        EXPECT_FALSE(IsWaitCursorShown()) << story;
         ClearDebugOutput();
     }
     for (const auto& [place, count] : visits)

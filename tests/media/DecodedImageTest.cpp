@@ -1,17 +1,14 @@
 #include "media/imaging/DecodedImage.h"
+#include "platform/Windows.h"
 #include "tests/media/Bitmaps.h"
-#include "tests/support/DeviceTest.h"
+#include "tests/support/PhoneTest.h"
 
 #include <future>
-#include <thread>
 
 namespace {
 
 constexpr SIZE kBox{240, 268};
 constexpr std::u16string_view kPath = u"\\a.jpg";
-
-// The viewer's tests see the message arrive; here it goes nowhere.
-const auto kNoSuchWindow = reinterpret_cast<HWND>(std::uintptr_t{0x7FFF0});
 
 // The platform's factory, but for a hook that may delay or fail a decode.
 class HookedFactory : public IImagingFactory {
@@ -39,9 +36,17 @@ private:
     std::function<HRESULT(SIZE)> m_hook;
 };
 
-class DecodedImage : public DeviceTest {
+class DecodedImage : public PhoneTest {
 protected:
-    DecodedImage() { CDecodedImage::InitializeShared(u"Cannot show this"); }
+    DecodedImage()
+    {
+        CDecodedImage::InitializeShared(u"Cannot show this");
+        notices = 0;
+        window = OnUi([] {
+            RegisterClassW({.lpfnWndProc = CountNotices, .lpszClassName = u"Test"});
+            return CreateWindowExW(0, u"Test", u"", WS_POPUP, RECT::Of(kBox), nullptr);
+        });
+    }
     ~DecodedImage() override
     {
         image.reset();
@@ -71,12 +76,19 @@ protected:
 
     void DecodeFullSize()
     {
-        image->StartFullSizeDecode(kNoSuchWindow);
-        while (image->IsDecoding())
-            std::this_thread::yield();
+        image->StartFullSizeDecode(window);
+        Settle();
+    }
+
+    static LRESULT CountNotices(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        notices += message == WM_EV_INVALIDATE;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     }
 
     std::unique_ptr<CDecodedImage> image;
+    HWND window = nullptr;
+    static inline std::atomic<int> notices;
 };
 
 TEST_F(DecodedImage, FitsEveryFormatIntoItsBoxAndNeverEnlarges)
@@ -197,7 +209,7 @@ TEST_F(DecodedImage, RetriesTheStoredSizeInTenthsWhileMemoryIsShort)
     DecodeFullSize();
     DecodeFullSize();
     EXPECT_TRUE(image->IsFullSizeDecoded());
-    image.reset();
+    EXPECT_EQ(notices, 4) << "also after a failure, and when there was nothing left to do";
     EXPECT_EQ(sizes, (std::vector<SIZE>{{326, 244}, {293, 219}, {260, 195}}));
 }
 
@@ -211,8 +223,8 @@ TEST_F(DecodedImage, DrawsDuringAFullSizeDecodeAndOutlivesIt)
         ++decodes;
         return S_OK;
     });
-    image->StartFullSizeDecode(kNoSuchWindow);
-    image->StartFullSizeDecode(kNoSuchWindow);
+    image->StartFullSizeDecode(window);
+    image->StartFullSizeDecode(window);
     EXPECT_TRUE(image->IsDecoding());
     EXPECT_TRUE(HasQuadrants(Drawn({40, 40}, {0, 0, 40, 40}, false, 0)));
     drawn.set_value();
@@ -225,10 +237,10 @@ TEST_F(DecodedImage, WaitsForADecodeThatHasNotBegunYet)
     const std::string file = JpegFile(QuadrantPicture({16, 16}));
     for (int round = 0; round < 20; ++round) {
         ASSERT_TRUE(Load(file));
-        ClearDebugOutput();
-        image->StartFullSizeDecode(kNoSuchWindow);
+        image->StartFullSizeDecode(window);
         image.reset();
         ASSERT_NE(DebugOutput().find("Big("), std::string::npos);
+        ClearDebugOutput();
     }
 }
 

@@ -1,22 +1,11 @@
 #include "media/imaging/ImageCtrl.h"
 #include "media/frames/FrameBuffer.h"
 #include "media/imaging/Encoding.h"
+#include "platform/com/MemoryStream.h"
 #include "tests/media/Bitmaps.h"
 #include "tests/support/DeviceTest.h"
 
 namespace {
-
-struct RecordingStream : IStream {
-    std::size_t Read(std::span<BYTE>) override { return 0; }
-    HRESULT Commit(DWORD) override { return S_OK; }
-    HRESULT Write(std::span<const BYTE> more) override
-    {
-        bytes.append(more.begin(), more.end());
-        return S_OK;
-    }
-
-    std::string bytes;
-};
 
 class ImageCtrl : public DeviceTest {
 protected:
@@ -104,11 +93,12 @@ TEST_F(ImageCtrl, KeepsExifDataInAFileAfterACropButNotInAStream)
     EXPECT_EQ(saved.extras.camera, "Box");
     EXPECT_EQ(saved.extras.orientation, 6);
 
-    const auto recorder = MakeComObject<RecordingStream>();
-    EXPECT_EQ(EncodeImageToStream(factory, *part, ImageFormatWBMP, *recorder), E_ABORT);
-    ASSERT_EQ(EncodeImageToStream(factory, *part, ImageFormatJPEG, *recorder), S_OK);
-    EXPECT_EQ(ReadPicture(recorder->bytes).size, (SIZE{16, 16}));
-    EXPECT_FALSE(ReadPicture(recorder->bytes).hasExif);
+    const auto stream = MakeComObject<platform::MemoryStream>();
+    EXPECT_EQ(EncodeImageToStream(factory, *part, ImageFormatWBMP, *stream), E_ABORT);
+    ASSERT_EQ(EncodeImageToStream(factory, *part, ImageFormatJPEG, *stream), S_OK);
+    const SavedPicture bare = ReadPicture(std::string(stream->Bytes().begin(), stream->Bytes().end()));
+    EXPECT_EQ(bare.size, (SIZE{16, 16}));
+    EXPECT_FALSE(bare.hasExif);
 }
 
 TEST_F(ImageCtrl, ScalesAFrameIntoATargetAndKeepsItsShape)

@@ -177,7 +177,7 @@ TEST_F(ImageLib, FailsThePipelineWhenAnyStepFails)
 
 TEST_F(ImageLib, StretchesOrCropsTheTodayBackgroundToTheScreen)
 {
-    const SavedPicture stretched = TodayBackground(QuadrantPicture({640, 480}), 0);
+    const SavedPicture stretched = TodayBackground(QuadrantPicture({300, 420}), 0);
     EXPECT_EQ(stretched.format, "bmp");
     EXPECT_EQ(stretched.size, (SIZE{240, 400}));
     EXPECT_TRUE(HasQuadrants(stretched.pixels));

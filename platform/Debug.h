@@ -3,8 +3,6 @@
 
 #include "platform/Text.h"
 
-#include <source_location>
-
 bool IsDebuggerListening();
 
 // Writes the text as it is. Leaves the last error alone.
@@ -18,7 +16,7 @@ void NKDbgPrintfW(std::u16string_view format, const Arguments&... arguments)
 }
 
 // Writes "ERROR: ", the caller's file and line, and the text.
-void ERRORMSG(std::u16string_view text, std::source_location where = std::source_location::current());
+void ERRORMSG(std::u16string_view text, std::string_view file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Reports a broken precondition. The program runs on, so the condition is handed back for the caller to give up on.
-bool DEBUGCHK(bool condition, std::source_location where = std::source_location::current());
+bool DEBUGCHK(bool condition, std::string_view file = __builtin_FILE(), int line = __builtin_LINE());

@@ -12,9 +12,8 @@ std::mutex g_lock;
 platform::DebugListener g_listener;
 std::atomic<bool> g_listening = false;
 
-std::string_view SourceName(const std::source_location& where)
+std::string_view SourceName(std::string_view path)
 {
-    const std::string_view path = where.file_name();
     return path.substr(path.rfind('/') + 1);
 }
 
@@ -44,14 +43,14 @@ void OutputDebugStringW(std::u16string_view text)
         g_listener(ToUtf8(text));
 }
 
-void ERRORMSG(std::u16string_view text, std::source_location where)
+void ERRORMSG(std::u16string_view text, std::string_view file, int line)
 {
-    NKDbgPrintfW(u"ERROR: %s line %d: %s", SourceName(where), where.line(), text);
+    NKDbgPrintfW(u"ERROR: %s line %d: %s", SourceName(file), line, text);
 }
 
-bool DEBUGCHK(bool condition, std::source_location where)
+bool DEBUGCHK(bool condition, std::string_view file, int line)
 {
     if (!condition)
-        NKDbgPrintfW(u"%s: DEBUGCHK failed in file %s at line %d \r\n", u"Lumetta", SourceName(where), where.line());
+        NKDbgPrintfW(u"%s: DEBUGCHK failed in file %s at line %d \r\n", u"Lumetta", SourceName(file), line);
     return condition;
 }

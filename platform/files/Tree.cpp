@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <ranges>
 #include <unistd.h>
 
 namespace platform {
@@ -127,7 +126,7 @@ bool Tree::CopyTo(const std::string& target, const Progress& progress) const
             return false;
     }
     // Filling a folder changes its time, so that comes last.
-    for (const Entry& entry : m_entries | std::views::reverse) {
+    for (const Entry& entry : m_entries) {
         if (!S_ISDIR(entry.status.st_mode))
             continue;
         const std::string folder = target + entry.path;
@@ -151,22 +150,20 @@ bool Tree::CopyEntry(const Entry& entry, const std::string& target, const Progre
 
 bool Tree::Remove(const Progress& progress) const
 {
-    return std::ranges::all_of(m_entries | std::views::reverse, [&](const Entry& entry) {
+    return std::all_of(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) {
         return Proceed(progress, 1) && RemoveEntry(m_root + entry.path, entry.status);
     });
 }
 
 bool Tree::RemoveCopied() const
 {
-    for (const Entry& entry : m_entries | std::views::reverse) {
+    return std::all_of(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) {
         const std::string path = m_root + entry.path;
         const auto now = LinkStatusOf(path);
-        if (!now || !IsCopied(entry.status) || !(S_ISDIR(entry.status.st_mode) || IsUnchanged(entry.status, *now)))
-            continue;
-        if (!RemoveEntry(path, entry.status) && GetLastError() != ERROR_DIR_NOT_EMPTY)
-            return false;
-    }
-    return true;
+        const bool hasArrived =
+            now && IsCopied(entry.status) && (S_ISDIR(entry.status.st_mode) || IsUnchanged(entry.status, *now));
+        return !hasArrived || RemoveEntry(path, entry.status) || GetLastError() == ERROR_DIR_NOT_EMPTY;
+    });
 }
 
 } // namespace platform

@@ -109,6 +109,17 @@ TEST_F(SlideShow, PlaysTheShowablePicturesFromTheCurrentItemOn)
     EXPECT_EQ(Watch(4), (std::vector{kRed, kBlue, kGreen, kRed}));
 }
 
+TEST_F(SlideShow, SaysThatAPictureCannotBeLoadedAndGoesOn)
+{
+    Add(u"cut.png", PngFile(QuadrantPicture({64, 64})).substr(0, 70)); // little more than its header
+    Add(u"red.bmp", kRed);
+    Play();
+    const QImage middle = Screenshot().copy(0, 190, 240, 20);
+    EXPECT_NE(middle, middle.mirrored()) << "no text";
+    Wait(kInterval);
+    EXPECT_EQ(Shown(), kRed);
+}
+
 TEST_F(SlideShow, WithoutRepeatItPausesOnTheLastPicture)
 {
     AddThree();

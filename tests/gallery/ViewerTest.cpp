@@ -412,6 +412,9 @@ TEST_F(Viewer, TheProgramCanCloseDuringAFullSizeDecode)
 
 TEST_F(Viewer, MemoryStaysFlatOverAThousandSteps)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer keeps a heap of its own";
+#endif
     AddThree();
     Add(u"yellow.png", PngFile(FlatPicture({320, 240}, kYellow)));
     Add(u"white.jpg", kWhite);

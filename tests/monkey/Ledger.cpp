@@ -18,6 +18,12 @@ std::size_t HashOf(const char* path)
     return std::hash<std::string>()(contents.str());
 }
 
+// The registry, the contacts and the Today background change as the phone is used.
+bool IsPhonesOwn(const std::string& path)
+{
+    return path.find("Windows/") != std::string::npos;
+}
+
 } // namespace
 
 Ledger::Ledger(std::vector<std::filesystem::path> roots) : m_roots(std::move(roots))
@@ -29,7 +35,8 @@ std::vector<std::filesystem::path> Ledger::Files() const
 {
     std::vector<std::filesystem::path> files;
     for (const auto& [path, entry] : m_entries)
-        files.emplace_back(path);
+        if (!IsPhonesOwn(path))
+            files.emplace_back(path);
     return files;
 }
 
@@ -43,8 +50,7 @@ Ledger::Entries Ledger::Look() const
     Entries entries;
     const std::unique_ptr<FTS, int (*)(FTS*)> walk(fts_open(roots.data(), FTS_PHYSICAL | FTS_NOCHDIR, nullptr), fts_close);
     while (const FTSENT* found = fts_read(walk.get())) {
-        // The registry and the Today background are the phone's own, even in a copy of its system folder.
-        if (found->fts_info != FTS_F || std::string_view(found->fts_path).find("Windows/") != std::string_view::npos)
+        if (found->fts_info != FTS_F)
             continue;
         const struct stat& status = *found->fts_statp;
         Entry& entry = entries[found->fts_path];
@@ -60,7 +66,7 @@ std::vector<std::string> Ledger::Audit(const Licence& licence, const std::set<st
 {
     const Entries before = std::exchange(m_entries, Look());
     const auto isExcused = [&](const std::string& path) {
-        return std::ranges::any_of(excused, [&](const std::string& start) { return path.starts_with(start); });
+        return IsPhonesOwn(path) || std::ranges::any_of(excused, [&](const std::string& start) { return path.starts_with(start); });
     };
     const auto livesOn = [&](const Entry& entry) {
         return std::ranges::any_of(m_entries, [&](const auto& other) { return other.second.contents == entry.contents; });

@@ -89,7 +89,7 @@ protected:
         }
         if (seen.menu && !dice.OneIn(10))
             return PickFromMenu();
-        if ((seen.dialog || seen.front == u"PropertiesView" || seen.front == u"SlideshowView") && dice.OneIn(8)) {
+        if ((seen.dialog || seen.front == u"PropertiesView" || seen.front == u"SlideshowView") && dice.OneIn(5)) {
             Press(VK_ESCAPE); // there is more to break elsewhere
             return "back";
         }

@@ -1,9 +1,11 @@
 // The real program, as a user or a script starts it.
 #include "tests/host/Desktop.h"
+#include "tools/videos/VideoWriter.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <list>
 #include <span>
 
@@ -39,8 +41,20 @@ protected:
         QProcess& process = m_processes.emplace_back();
         process.setEnvironment({"HOME=" + Path(""), "XDG_RUNTIME_DIR=" + Path(""), "LANG=C.UTF-8", "DISPLAY=" + display,
                                 "ASAN_OPTIONS=detect_leaks=0"});
-        process.start(LUMETTA_PROGRAM, arguments);
+        process.start(program, arguments);
         return process;
+    }
+
+    // Runs a tool in the home folder. A failure comes with its output.
+    testing::AssertionResult Succeeds(const QString& tool, const QStringList& arguments = {}) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(Path(""));
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(tool, arguments);
+        if (process.waitForStarted() && StatusOf(process) == 0)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << process.readAll().toStdString();
     }
 
     static int StatusOf(QProcess& process)
@@ -65,6 +79,8 @@ protected:
             return std::ranges::count_if(all, isNear) >= pixels;
         });
     }
+
+    QString program = LUMETTA_PROGRAM;
 
 private:
     QTemporaryDir m_home;
@@ -143,6 +159,39 @@ TEST_F(Program, SimultaneousStartsEndAsOneInstanceThatTakesRequestsAndIsNotMisse
     running[0]->waitForFinished();
     Start({"--card", Path("card"), red}, desktop.Display());
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
+}
+
+TEST_F(Program, WorksWhenInstalledAndMoved)
+{
+    // With a component named, the list of files that a real installation left in the build folder stays as it is.
+    ASSERT_TRUE(
+        Succeeds(LUMETTA_CMAKE, {"--install", LUMETTA_BUILD, "--component", "Unspecified", "--prefix", Path("usr")}));
+    ASSERT_TRUE(QDir().rename(Path("usr"), Path("moved")));
+    EXPECT_TRUE(Succeeds("desktop-file-validate", {"moved/share/applications/lumetta.desktop"}));
+    EXPECT_EQ(QImage(Path("moved/share/icons/hicolor/128x128/apps/lumetta.png")).size(), QSize(128, 128));
+    EXPECT_TRUE(QFile::exists(Path("moved/share/man/man1/lumetta.1")));
+
+    std::ofstream(Path("mirror.c").toStdString()) << R"(
+        #include <lumetta-frames.h>
+        int main(void)
+        {
+            uint16_t row[2] = {1, 2}, mirrored[2] = {0, 0};
+            return gMirrorImageRGB565(row, mirrored, 2, 1, FRAME_MIRROR_LEFT_RIGHT) != 0 || mirrored[0] != 2;
+        })";
+    const QString libraries = Path("moved/" LUMETTA_LIBDIR);
+    QStringList options{"-xc",      "-std=c99",       "-pedantic-errors",        "-Imoved/include",
+                        "mirror.c", "-L" + libraries, "-Wl,-rpath," + libraries, "-llumetta-frames"};
+    if (const QString sanitizers = LUMETTA_SANITIZERS; !sanitizers.isEmpty())
+        options << "-fsanitize=" + sanitizers;
+    EXPECT_TRUE(Succeeds(LUMETTA_COMPILER, options));
+    EXPECT_TRUE(Succeeds(Path("a.out")));
+
+    QDir().mkpath(Path("card"));
+    ASSERT_TRUE(WriteVideo(Path("card/red.mp4").toStdString(), {.colour = [](int, int, int) { return kRed; }}));
+    const Desktop desktop;
+    program = Path("moved/bin/lumetta");
+    Start({"--card", Path("card"), ":path", R"("\Storage Card")", ":type", "VIDEO"}, desktop.Display());
+    EXPECT_TRUE(Shows(desktop, kRed, 80 * 80)) << "the thumbnail needs the video module";
 }
 
 } // namespace

@@ -17,6 +17,13 @@ bool HasContent(std::u16string_view path)
     return file && file->Size() > 0;
 }
 
+// Once a.jpg has gone, its name leads to A.jpg, and what was written would be that other picture.
+bool IsStillThere(std::u16string_view path)
+{
+    const auto file = GetFileAttributesExW(path);
+    return file && file->cFileName == NameOf(path);
+}
+
 } // namespace
 
 PictureReplacement::PictureReplacement(const CMediaItem& item)
@@ -37,7 +44,7 @@ PictureReplacement::~PictureReplacement()
 
 void PictureReplacement::Finish(HWND owner, HRESULT written)
 {
-    if (written != S_OK || !HasContent(m_szTempPath)) {
+    if (written != S_OK || !HasContent(m_szTempPath) || !IsStillThere(m_szTargetPath)) {
         DeleteFileW(m_szTempPath);
         End();
         ShowWarning(owner, IDS_ERROR, IDS_UNABLE_TO_SAVE);

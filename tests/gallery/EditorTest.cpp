@@ -274,6 +274,17 @@ TEST_F(Editor, ACutOrDeletedPhotoIsNotReplaced)
     EXPECT_THAT(Names(kFolder), testing::IsEmpty());
 }
 
+TEST_F(Editor, APhotoThatHasGoneIsNotRemadeFromItsNamesake)
+{
+    Open(u"a.jpg", JpegFile(QuadrantPicture(kPicture)));
+    TapControl(IDC_FLIP_HORIZONTAL);
+    Remove(m_path);
+    Write(u"\\Photos\\A.jpg", JpegFile(FlatPicture(kPicture, kGrey)));
+    TapSoftKey(u"OK");
+    EXPECT_EQ(BoxText(), u"Unable to save");
+    EXPECT_THAT(Names(kFolder), ElementsAre(u"A.jpg"));
+}
+
 TEST_F(Editor, ANameThatCannotBeSavedInPlaceKeepsTheEdits)
 {
     const std::string picture = PngFile(QuadrantPicture(kPicture));

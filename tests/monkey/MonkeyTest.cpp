@@ -8,9 +8,8 @@
 #include "tests/support/GalleryTest.h"
 #include "tests/support/PhoneRecorder.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QWidget>
+#include <QMenu>
 
 #include <numeric>
 #include <thread>
@@ -218,22 +217,23 @@ private:
 
     std::string PickFromMenu()
     {
-        const Texts entries = OnUi([] {
-            Texts enabled;
-            for (const QAction* action : QApplication::activePopupWidget()->actions()) {
-                if (action->isEnabled() && !action->isSeparator())
-                    enabled.push_back(action->text().toStdU16String());
-            }
-            return enabled;
+        const QString favourite = dice.Pick({"Crop", "Edit Image", "Paste", "Edit", "Today Background"});
+        std::string picked;
+        WPARAM key = VK_ESCAPE;
+        StartOnUi([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QList<QAction*> entries = menu ? menu->actions() : QList<QAction*>();
+            entries.removeIf([](const QAction* entry) { return !entry->isEnabled() || entry->isSeparator(); });
+            if (entries.empty())
+                return;
+            const auto liked = std::ranges::find(entries, favourite, &QAction::text);
+            QAction* entry = liked != entries.end() ? *liked : dice.Pick(entries);
+            picked = entry->text().toStdString();
+            key = entry->menu() ? VK_DOWN : VK_RETURN;
+            menu->setActiveAction(entry);
         });
-        if (entries.empty()) {
-            Press(VK_ESCAPE);
-            return "back";
-        }
-        const std::u16string favourite = dice.Pick({u"Crop", u"Edit Image", u"Paste", u"Edit", u"Today Background"});
-        const std::u16string entry = std::ranges::count(entries, favourite) ? favourite : dice.Pick(entries);
-        Choose({entry});
-        return "menu " + ToUtf8(entry);
+        Press(key);
+        return "menu " + picked;
     }
 
     std::string WorkDialog()

@@ -20,7 +20,8 @@ constexpr int kRowHeight = 20;
 constexpr int kSeparatorHeight = 5;
 constexpr int kScrollBarWidth = 12;
 constexpr int kShortestThumb = 18;
-constexpr int kSubmenuDelay = 250; // milliseconds
+// A submenu covers its parent. Were it to open under a resting pointer, it would take the click meant to open it.
+constexpr int kOnlyOnClick = -1;
 
 int Px(int pixels)
 {
@@ -138,7 +139,7 @@ public:
         case SH_ItemView_ShowDecorationSelected: return 1;
         case SH_ScrollBar_ContextMenu: return 0;
         case SH_ComboBox_PopupFrameStyle: return QFrame::Box | QFrame::Plain;
-        case SH_Menu_SubMenuPopupDelay: return kSubmenuDelay;
+        case SH_Menu_SubMenuPopupDelay: return kOnlyOnClick;
         default: return QCommonStyle::styleHint(hint, option, widget, details);
         }
     }

@@ -1,6 +1,6 @@
-# What run.sh and test.sh share. They source this with `root` set to the project's folder.
+# What run.sh, test.sh and fuzz.sh share. They source this with `root` set to the project's folder.
 
-# install_packages run|tests: installs what is missing of packages.txt.
+# install_packages run|tests [PACKAGE...]: installs what is missing of packages.txt, and of those named.
 install_packages() {
     local filter='/^\[tests\]/d' missing=() package as_root=()
     [ "$1" = tests ] || filter='/^\[tests\]/,$d'
@@ -8,7 +8,7 @@ install_packages() {
         echo "This is not Debian: see packages.txt for what Lumetta needs." >&2
         return
     fi
-    for package in $(sed -e '/^#/d' -e "$filter" "$root/packages.txt"); do
+    for package in $(sed -e '/^#/d' -e "$filter" "$root/packages.txt") "${@:2}"; do
         dpkg-query --show --showformat='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
             missing+=("$package")
     done

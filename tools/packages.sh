@@ -1,4 +1,4 @@
-# What run.sh, test.sh and fuzz.sh share. They source this with `root` set to the project's folder.
+# What the scripts share. They source this with `root` set to the project's folder.
 
 # install_packages run|tests [PACKAGE...]: installs what is missing of packages.txt, and of those named.
 install_packages() {

@@ -82,13 +82,15 @@ void Remove(benchmark::State& state, int count)
     }
 }
 
+// A repetition is as long for the small folder as for the large one, or the best of them would more easily fall into
+// a quiet moment of the machine.
 template <typename Argument>
 void Register(const std::string& name, void (*run)(benchmark::State&, Argument), std::decay_t<Argument> argument)
 {
     benchmark::RegisterBenchmark(name.c_str(), run, argument)
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(0.1)
-        ->Repetitions(5);
+        ->MinTime(0.25)
+        ->Repetitions(9);
 }
 
 } // namespace
@@ -106,7 +108,10 @@ int main(int argc, char** argv)
         Register("Jump" + size, Jump, count);
         Register("Remove" + size, Remove, count);
     }
-    return RunAndPrintRatios(argc, argv,
+    std::string interleave = "--benchmark_enable_random_interleaving=true"; // so that all meet the same load
+    std::vector arguments(argv, argv + argc);
+    arguments.push_back(interleave.data());
+    return RunAndPrintRatios(static_cast<int>(arguments.size()), arguments.data(),
                              {{"Scan10000", "List10000", 3},
                               {"Scan100000", "Scan10000", 13},
                               {"List100000", "List10000", 13}, // the host's own share of that

@@ -7,6 +7,7 @@
 #include "platform/files/HostNames.h"
 #include "platform/files/Mounts.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <utility>
 
@@ -75,6 +76,12 @@ public:
         : m_listing(std::move(listing)), m_mask(ToLower(mask)), m_inRoot(inRoot),
           m_hasCardSlot(inRoot && !CardFolder().empty()), m_cardIsDue(m_hasCardSlot)
     {
+        while (const dirent* entry = NextEntry(m_listing.get()))
+            m_entries.push_back({entry->d_ino, entry->d_name});
+        m_listingError = errno;
+        // A folder lists its names in the order of their hashes. The files' records are read faster in the order in
+        // which they are stored, and the more so the larger the folder.
+        std::ranges::sort(m_entries, {}, &Entry::inode);
     }
 
     bool Next(FIND_DATA& found)
@@ -85,19 +92,26 @@ public:
                 return true;
             }
         }
-        while (const char* hostName = m_listing ? NextName(m_listing.get()) : nullptr) {
+        while (m_next < m_entries.size()) {
+            const std::string& hostName = m_entries[m_next++].hostName;
             found.cFileName = ToDeviceName(hostName);
             if (IsAsideName(hostName) || (m_hasCardSlot && found.cFileName == kCardName) || !Matches(found.cFileName) ||
-                !Describe(dirfd(m_listing.get()), hostName, found))
+                !Describe(dirfd(m_listing.get()), hostName.c_str(), found))
                 continue;
             if (m_inRoot)
                 MarkRootEntry(found);
             return true;
         }
-        return m_listing && errno != 0 ? FailWithErrno() : Fail(ERROR_NO_MORE_FILES);
+        errno = m_listingError;
+        return errno != 0 ? FailWithErrno() : Fail(ERROR_NO_MORE_FILES);
     }
 
 private:
+    struct Entry {
+        ino_t inode;
+        std::string hostName;
+    };
+
     // A closing ".*" also stands for no extension at all.
     bool Matches(std::u16string_view name) const
     {
@@ -108,6 +122,9 @@ private:
     }
 
     Listing m_listing;
+    std::vector<Entry> m_entries;
+    std::size_t m_next = 0;
+    int m_listingError = 0;
     std::u16string m_mask;
     bool m_inRoot = false;
     bool m_hasCardSlot = false;

@@ -82,12 +82,12 @@ bool LeadsInto(const std::string& path, const Status& folder)
     return false;
 }
 
-const char* NextName(DIR* listing)
+const dirent* NextEntry(DIR* listing)
 {
     errno = 0;
     while (const dirent* entry = readdir(listing)) {
         if (const std::string_view name = entry->d_name; name != "." && name != "..")
-            return entry->d_name;
+            return entry;
     }
     return nullptr;
 }
@@ -96,8 +96,8 @@ std::optional<std::vector<std::string>> NamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     const Listing listing(opendir(folder.c_str()));
-    while (const char* name = listing ? NextName(listing.get()) : nullptr)
-        names.emplace_back(name);
+    while (const dirent* entry = listing ? NextEntry(listing.get()) : nullptr)
+        names.emplace_back(entry->d_name);
     if (errno == 0)
         return names;
     FailWithErrno();

@@ -22,8 +22,8 @@ bool IsReadOnly(const Status& status);
 // Whether `path`, with every link in it followed, is that file or folder or lies below it.
 bool LeadsInto(const std::string& path, const Status& folder);
 
-// The next name other than "." and ".."; null at the end, with errno 0 unless the listing broke off.
-const char* NextName(DIR* listing);
+// The next entry other than "." and ".."; null at the end, with errno 0 unless the listing broke off.
+const dirent* NextEntry(DIR* listing);
 std::optional<std::vector<std::string>> NamesIn(const std::string& folder);
 
 bool RenameWithoutReplacing(const std::string& from, const std::string& to);

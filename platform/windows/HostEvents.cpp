@@ -16,6 +16,9 @@ using namespace platform;
 
 namespace {
 
+constexpr quint64 kDoubleTapTime = 400;
+constexpr int kDoubleTapSlack = 20; // how far apart the two taps may lie, in pixels
+
 constexpr std::pair<int, WPARAM> kKeys[] = {
     {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},        {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
     {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Back, VK_ESCAPE},
@@ -33,6 +36,12 @@ POINT PhonePoint(QPointF position)
 {
     position /= HostScale();
     return {static_cast<LONG>(std::floor(position.x())), static_cast<LONG>(std::floor(position.y()))};
+}
+
+bool IsMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
 }
 
 bool IsOnBar(QPointF position)
@@ -55,19 +64,35 @@ bool HostEvents::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         return OnKey(static_cast<QKeyEvent&>(*event));
+    if (event->type() == QEvent::MouseButtonPress)
+        OnPress(static_cast<QMouseEvent&>(*event));
+    if (m_isStrayClick && IsMouseEvent(event->type())) {
+        m_isStrayClick = event->type() != QEvent::MouseButtonRelease;
+        return true;
+    }
     if (QApplication::activePopupWidget())
         m_penButton = Qt::NoButton;
     if (watched != HostWindow()->windowHandle() || QApplication::activePopupWidget())
         return false;
+    if (IsMouseEvent(event->type()))
+        return OnMouse(static_cast<QMouseEvent&>(*event));
+    return event->type() == QEvent::Wheel && OnWheel(static_cast<QWheelEvent&>(*event));
+}
 
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: return OnMouse(static_cast<QMouseEvent&>(*event));
-    case QEvent::Wheel: return OnWheel(static_cast<QWheelEvent&>(*event));
-    default: return false;
-    }
+// The second half of a double click is not meant for what the first half has brought under the pointer: it must not
+// say "Yes" to a question that nobody has read.
+void HostEvents::OnPress(const QMouseEvent& event)
+{
+    const WindowPtr front = FrontWindow();
+    const Click click{PhonePoint(event.globalPosition()), event.timestamp(), front ? front->handle : nullptr,
+                      QApplication::activePopupWidget()};
+    const std::optional<Click> first = std::exchange(m_firstClick, std::nullopt);
+    const bool isLeft = event.button() == Qt::LeftButton;
+    m_isSecondClick = isLeft && first && click.time - first->time <= kDoubleTapTime &&
+                      IsWithin(click.point, first->point, kDoubleTapSlack);
+    m_isStrayClick = m_isSecondClick && (click.front != first->front || click.popup != first->popup);
+    if (isLeft && !m_isSecondClick)
+        m_firstClick = click;
 }
 
 bool HostEvents::OnMouse(const QMouseEvent& event)
@@ -90,15 +115,15 @@ bool HostEvents::OnMouse(const QMouseEvent& event)
 
     const WindowPtr window = WindowAt(point);
     if (window && window->IsControl()) {
-        if (IsBlocked(window->handle) || event.button() != Qt::LeftButton)
-            return true;
-        if (TakesFocus(*window))
+        m_isStrayClick = IsBlocked(window->handle) || event.button() != Qt::LeftButton;
+        if (!m_isStrayClick && TakesFocus(*window))
             PostTask([hwnd = window->handle] { SetFocus(hwnd); });
-        return false;
+        return m_isStrayClick;
     }
     if (event.button() == Qt::LeftButton || event.button() == Qt::RightButton) {
         m_penButton = event.button();
-        PutPenDown(point, m_penButton == Qt::RightButton);
+        const TouchKind tap = m_isSecondClick ? TouchKind::Second : TouchKind::Plain;
+        PutPenDown(point, m_penButton == Qt::RightButton ? TouchKind::Held : tap);
     }
     return true;
 }

@@ -15,9 +15,7 @@ using namespace platform;
 namespace {
 
 constexpr Ticks kHoldTime = 600;
-constexpr Ticks kDoubleTapTime = 400;
-constexpr int kHoldSlack = 8;       // how far a held pen may wander, in pixels
-constexpr int kDoubleTapSlack = 20; // and how far apart two taps may lie
+constexpr int kHoldSlack = 8; // how far a held pen may wander, in pixels
 
 // From pen down to pen up. The first five members run ahead of the messages.
 struct Touch {
@@ -32,16 +30,11 @@ struct Touch {
 std::shared_ptr<Touch> onScreen;   // as the host has it
 std::shared_ptr<Touch> dispatched; // as the windows have it
 bool penIsDown = false;
-std::optional<Touch> lastTap;
+HWND lastTapped = nullptr;
 HWND capture = nullptr;
 
 std::shared_ptr<QKeyEvent> currentKey;
 std::map<WPARAM, HWND> keysDown;
-
-bool IsWithin(POINT a, POINT b, int distance)
-{
-    return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
-}
 
 std::optional<MSG> PenMessage(const Touch& touch, UINT message, POINT point)
 {
@@ -52,7 +45,7 @@ std::optional<MSG> PenMessage(const Touch& touch, UINT message, POINT point)
     return MSG{hwnd, message, 0, MAKELONG(point.x - origin.x, point.y - origin.y)};
 }
 
-std::optional<MSG> RoutePenDown(const std::shared_ptr<Touch>& touch)
+std::optional<MSG> RoutePenDown(const std::shared_ptr<Touch>& touch, TouchKind kind)
 {
     dispatched = touch;
     capture = nullptr;
@@ -62,10 +55,8 @@ std::optional<MSG> RoutePenDown(const std::shared_ptr<Touch>& touch)
     touch->window = window->handle;
     penIsDown = true;
 
-    const bool second = (window->kind.style & CS_DBLCLKS) && !touch->held && lastTap &&
-                        lastTap->window == touch->window && touch->time - lastTap->time <= kDoubleTapTime &&
-                        IsWithin(lastTap->start, touch->start, kDoubleTapSlack);
-    lastTap = second ? std::nullopt : std::optional(*touch);
+    const bool second = kind == TouchKind::Second && lastTapped == touch->window && (window->kind.style & CS_DBLCLKS);
+    lastTapped = touch->window;
     return PenMessage(*touch, second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, touch->start);
 }
 
@@ -88,10 +79,15 @@ std::optional<MSG> RouteKeyDown(WPARAM key)
 
 } // namespace
 
-void platform::PutPenDown(POINT point, bool hold)
+bool platform::IsWithin(POINT a, POINT b, int distance)
 {
-    onScreen = std::make_shared<Touch>(Touch{point, Now(), hold});
-    PostInput([touch = onScreen] { return RoutePenDown(touch); });
+    return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
+}
+
+void platform::PutPenDown(POINT point, TouchKind kind)
+{
+    onScreen = std::make_shared<Touch>(Touch{point, Now(), kind == TouchKind::Held});
+    PostInput([touch = onScreen, kind] { return RoutePenDown(touch, kind); });
 }
 
 void platform::MovePen(POINT point)
@@ -110,7 +106,7 @@ void platform::LiftPen(POINT point)
     PostInput([touch = std::exchange(onScreen, nullptr), point] {
         penIsDown = false;
         if (touch->wandered)
-            lastTap.reset();
+            lastTapped = nullptr;
         return PenMessage(*touch, WM_LBUTTONUP, point);
     });
 }
@@ -124,12 +120,7 @@ void platform::CancelTouch()
             PostMessage(up->hwnd, up->message, up->wParam, up->lParam);
         dispatched->window = nullptr;
     }
-    ForgetLastTap();
-}
-
-void platform::ForgetLastTap()
-{
-    lastTap.reset();
+    lastTapped = nullptr;
 }
 
 void platform::PressKey(WPARAM key, const QKeyEvent& event)

@@ -7,14 +7,17 @@ class QKeyEvent;
 
 namespace platform {
 
-// Points are on the screen. `hold` makes the touch a tap and hold from the start.
-void PutPenDown(POINT point, bool hold);
+// What a touch is from the start: a plain one, the second of a double tap, or a tap and hold.
+enum class TouchKind { Plain, Second, Held };
+
+// Points are on the screen.
+void PutPenDown(POINT point, TouchKind kind);
 void MovePen(POINT point);
 void LiftPen(POINT point);
 // Something has come between the pen and its window, which hears no more of this touch.
 void CancelTouch();
-// The next tap starts afresh, however soon it comes.
-void ForgetLastTap();
+// Whether two points lie no further apart than this on either axis.
+bool IsWithin(POINT a, POINT b, int distance);
 
 // A key that the phone lacks. Only Qt's controls get it.
 constexpr WPARAM kOtherKey = 0;

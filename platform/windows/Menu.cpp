@@ -8,6 +8,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <map>
 
@@ -99,10 +100,28 @@ private:
         }
     }
 
-    void showEvent(QShowEvent*) override { KeepOnScreen(*this); }
+    void showEvent(QShowEvent*) override
+    {
+        m_wasPressed = false;
+        KeepOnScreen(*this);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_wasPressed = true;
+        QMenu::mousePressEvent(event);
+    }
+
+    // On so small a screen a menu often opens under the pen. Lifting that pen chooses nothing.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_wasPressed || !rect().contains(event->position().toPoint()))
+            QMenu::mouseReleaseEvent(event);
+    }
 
     HMENU m_menu;
     HWND m_owner;
+    bool m_wasPressed = false;
     QActionGroup m_radio{nullptr};
 };
 

@@ -119,6 +119,7 @@ private:
     UniqueMenu m_hMenuFolder;
     UniqueMenu m_hMenuMedia;
     int m_nScrollPos = ScrollRange::kMin;
+    bool m_bTapOpened = false; // since the last WM_LBUTTONDOWN
     CPathMenu* m_ptPathMenu;
     CFileOperation* m_ptFileOperation;
 };

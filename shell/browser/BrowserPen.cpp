@@ -38,18 +38,20 @@ HMENU PreparePopup(const UniqueMenu& menu, std::initializer_list<UINT> commands)
 
 void CBrowser::OnLButtonDown(POINT point)
 {
+    m_bTapOpened = false;
     if (SHRecognizeGesture(m_hWnd, point) == GN_CONTEXTMENU)
         ShowContextMenu(point);
 }
 
+// A double tap has one WM_LBUTTONDOWN. It opens one item, and not also what has come to lie in that item's place.
 void CBrowser::OnLButtonUp(POINT point)
 {
-    if (SHRecognizeGesture(m_hWnd, point) == GN_CONTEXTMENU)
+    if (m_bTapOpened || SHRecognizeGesture(m_hWnd, point) == GN_CONTEXTMENU)
         return;
     if (const int cell = HitTestCheckBox(point); cell != kNoCell)
-        ToggleCell(cell);
-    else
-        OpenItem(HitTestCell(point));
+        return ToggleCell(cell);
+    m_bTapOpened = true;
+    OpenItem(HitTestCell(point));
 }
 
 // The whole cell counts, with its check box.

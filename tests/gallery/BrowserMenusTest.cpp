@@ -118,6 +118,33 @@ TEST_F(BrowserMenus, AHoldKeepsTheMarksOnlyOnAMarkedItem)
     EXPECT_EQ(Marked(), Texts{});
 }
 
+TEST_F(BrowserMenus, ADoubleClickOnDeleteDoesNotAnswerItsQuestion)
+{
+    AddPictures(12);
+    Browse(u"\\Pics");
+    Choose({u"Delete"});
+    const POINT yes = Centre(OnUi([] { return GetWindowRect(Control(IDYES)); }));
+    Answer(IDNO);
+
+    Hold({yes.x - 10, yes.y - 10});
+    DoubleTap(yes);
+    EXPECT_EQ(BoxCaption(), u"Confirm File Delete");
+    EXPECT_EQ(Names(u"\\Pics").size(), 12U);
+}
+
+TEST_F(BrowserMenus, LiftingThePenFromAMenuThatOpenedUnderItChoosesNothing)
+{
+    AddPictures(12);
+    Browse(u"\\Pics");
+    const POINT corner = Centre(Cell(11));
+    PenDown(corner);
+    Wait(1000);
+    for (int shake = 0; shake < 10; ++shake)
+        PenMove({corner.x + shake % 2, corner.y - 30});
+    PenUp();
+    EXPECT_TRUE(IsMenuOpen());
+}
+
 TEST_F(BrowserMenus, AContextMenuSuitsTheItemAndActsOnIt)
 {
     BrowseOneOfEach();

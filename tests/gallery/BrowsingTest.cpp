@@ -89,6 +89,24 @@ TEST_F(Browsing, EntersFoldersAndGoesUpAsFarAsTheRoot)
     EXPECT_TRUE(IsSoftKeyEnabled(u"Up"));
 }
 
+TEST_F(Browsing, ADoubleClickDoesOneThing)
+{
+    AddPicture(u"\\Pics\\Outer\\Inner\\a.png");
+    Browse(u"\\Pics");
+    DoubleTap(Centre(Cell(0)));
+    EXPECT_EQ(Folder(), u"\\Pics\\Outer");
+    TapCell(0);
+
+    // The viewer's OK gives way to the button that closes the program, and its soft key to "Up".
+    for (const POINT ok : {POINT{225, 13}, POINT{60, 387}}) {
+        TapCell(0);
+        DoubleTap(ok);
+        ASSERT_TRUE(IsRunning());
+        EXPECT_EQ(FrontWindowClass(), u"QUILLARC");
+        EXPECT_EQ(Listed(), Texts{u"a.png"});
+    }
+}
+
 TEST_F(Browsing, AMissingFolderIsEmptyAndUpLeadsOutOfIt)
 {
     AddPictures(1);

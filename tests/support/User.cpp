@@ -5,7 +5,6 @@
 #include "platform/windows/Activation.h"
 #include "platform/windows/Bars.h"
 #include "platform/windows/HostEvents.h"
-#include "platform/windows/Input.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Screen.h"
@@ -34,6 +33,7 @@ constexpr DWORD kLongEnoughToHold = 700;
 constexpr int kDragStep = 5;
 
 POINT penPoint;
+quint64 hostTime = 0;
 
 // Events enter where the host's own do: at the window in front.
 QWidget* InputWindow()
@@ -54,7 +54,9 @@ void SendMouse(QEvent::Type type, POINT point)
         const QPointF global = HostWindow()->mapToGlobal(QPointF(point.x, point.y));
         const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        Deliver(QMouseEvent(type, InputWindow()->mapFromGlobal(global), global, changed, held, Qt::NoModifier));
+        QMouseEvent event(type, InputWindow()->mapFromGlobal(global), global, changed, held, Qt::NoModifier);
+        event.setTimestamp(hostTime);
+        Deliver(std::move(event));
     });
 }
 
@@ -179,6 +181,7 @@ void AfterEachSleep(std::function<void()> watch)
 
 void PenDown(POINT point)
 {
+    hostTime += kLongEnoughToHold;
     SendMouse(QEvent::MouseButtonPress, point);
 }
 
@@ -194,7 +197,6 @@ void PenUp()
 
 void Tap(POINT point)
 {
-    RunOnUi(platform::ForgetLastTap);
     PenDown(point);
     PenUp();
 }
@@ -202,13 +204,12 @@ void Tap(POINT point)
 void DoubleTap(POINT point)
 {
     Tap(point);
-    PenDown(point);
+    SendMouse(QEvent::MouseButtonPress, point);
     PenUp();
 }
 
 void Hold(POINT point)
 {
-    RunOnUi(platform::ForgetLastTap);
     PenDown(point);
     Wait(kLongEnoughToHold);
     PenUp();
@@ -216,7 +217,6 @@ void Hold(POINT point)
 
 void Drag(POINT from, POINT to)
 {
-    RunOnUi(platform::ForgetLastTap);
     PenDown(from);
     const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / kDragStep + 1;
     for (int step = 1; step <= steps; ++step)

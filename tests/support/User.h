@@ -16,10 +16,10 @@ void Wait(DWORD milliseconds);
 void AfterEachSleep(std::function<void()> watch);
 
 // The pen
-void PenDown(POINT point);
+void PenDown(POINT point); // never makes a double tap with the tap before it
 void PenMove(POINT point);
 void PenUp();
-void Tap(POINT point); // never makes a double tap with the tap before it
+void Tap(POINT point);
 void DoubleTap(POINT point);
 void Hold(POINT point);
 void Drag(POINT from, POINT to); // in small steps, without letting time pass

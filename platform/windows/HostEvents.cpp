@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 using namespace platform;
 
@@ -62,6 +63,8 @@ bool HostEvents::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWindowType() || !HostWindow())
         return false;
+    if (event->type() == QEvent::ShortcutOverride)
+        m_keyOfferedToPopup = QApplication::activePopupWidget() != nullptr;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         return OnKey(static_cast<QKeyEvent&>(*event));
     if (event->type() == QEvent::MouseButtonPress)
@@ -146,6 +149,7 @@ bool HostEvents::OnKey(const QKeyEvent& event)
 {
     const bool down = event.type() == QEvent::KeyPress;
     const bool firstDown = down && !event.isAutoRepeat();
+    const bool offeredToPopup = std::exchange(m_keyOfferedToPopup, false);
     const WPARAM key = PhoneKey(event.key());
     if (event.key() == Qt::Key_R && event.modifiers() == Qt::ControlModifier) {
         if (firstDown)
@@ -157,6 +161,9 @@ bool HostEvents::OnKey(const QKeyEvent& event)
             ClosePopups();
         return false;
     }
+    // A dropped list closes as soon as Enter or Esc is offered to it as a shortcut; the press that follows is used up.
+    if (down && offeredToPopup)
+        return true;
     // A key that is held must not also answer the question that it has just raised.
     const bool repeats = key == kOtherKey || (key >= VK_SPACE && key <= VK_DOWN);
     if (firstDown || (down && repeats))

@@ -26,13 +26,14 @@ class HostEvents : public QObject {
     void OnPress(const QMouseEvent& event);
     bool OnMouse(const QMouseEvent& event);
     bool OnWheel(const QWheelEvent& event);
-    static bool OnKey(const QKeyEvent& event);
+    bool OnKey(const QKeyEvent& event);
 
     std::optional<Click> m_firstClick;
     bool m_isSecondClick = false;
     bool m_isStrayClick = false; // nothing hears of it, from its press to its release
     Qt::MouseButton m_penButton = Qt::NoButton;
     int m_wheelRest = 0;
+    bool m_keyOfferedToPopup = false;
 };
 
 // Closes the open menu or dropped list.

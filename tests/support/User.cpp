@@ -62,7 +62,8 @@ void SendMouse(QEvent::Type type, POINT point)
 
 void SendKey(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    // As from a real keyboard, the key is first offered as a shortcut.
+    for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease})
         StartOnUi([=] { Deliver(QKeyEvent(type, key, modifiers, text)); });
 }
 

@@ -58,6 +58,10 @@ std::optional<std::string> platform::ReadWholeFile(std::u16string_view devicePat
     const auto size = file ? GetFileSize(file.get()) : std::nullopt;
     if (!size)
         return std::nullopt;
+    if (*size > kLargestWholeFile) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return std::nullopt;
+    }
     std::string bytes(*size, '\0');
     const auto count = ReadFile(file.get(), {reinterpret_cast<BYTE*>(bytes.data()), bytes.size()});
     if (!count)

@@ -29,6 +29,7 @@ private:
 // These take regular files only, so a pipe blocks nobody. A failure sets the last error.
 Descriptor OpenForReading(std::u16string_view devicePath);
 Descriptor OpenHostFile(const std::string& hostPath);
+constexpr std::uint64_t kLargestWholeFile = 64 << 20;
 std::optional<std::string> ReadWholeFile(std::u16string_view devicePath);
 
 } // namespace platform

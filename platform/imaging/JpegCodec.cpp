@@ -12,6 +12,7 @@ namespace {
 
 // Real pictures have about ten; each costs a pass over the whole picture, however few bytes it has.
 constexpr int kMostScans = 100;
+constexpr std::int64_t kMostScannedPixels = 2'500'000'000;
 
 // What every use of the library needs: errors jump out, and nothing is printed.
 class Errors : public jpeg_error_mgr {
@@ -135,7 +136,9 @@ private:
 
     void OnProgress()
     {
-        if (m_info.input_scan_number > kMostScans)
+        const int scans = m_info.input_scan_number;
+        if (scans > kMostScans ||
+            scans * Area({LONG(m_info.image_width), LONG(m_info.image_height)}) > kMostScannedPixels)
             m_errors.Leave(E_FAIL);
         if (m_rows.IsStopped())
             m_errors.Leave(E_ABORT);

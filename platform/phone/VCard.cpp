@@ -38,10 +38,10 @@ struct Property {
     }
 
     // Besides folding, version 2.1 has soft line breaks, and pictures whose lines are not indented.
-    bool IsContinuedBy(std::string_view line) const
+    bool IsContinuedBy(std::string_view line, bool hasSoftBreaks) const
     {
-        return line.starts_with(' ') || line.starts_with('\t') || line.find(':') == std::string_view::npos ||
-               ((text.ends_with("=\r\n") || text.ends_with("=\n")) && IsQuotedPrintable());
+        return line.starts_with(' ') || line.starts_with('\t') || line.find_first_of(":;") == std::string_view::npos ||
+               (hasSoftBreaks && (text.ends_with("=\r\n") || text.ends_with("=\n")));
     }
 };
 
@@ -50,12 +50,15 @@ using Card = std::vector<Property>;
 Property TakeProperty(std::string_view& rest)
 {
     Property property{rest.substr(0, 0)};
+    std::optional<bool> hasSoftBreaks; // known once the head, which may be folded too, is whole
     while (!rest.empty()) {
         const std::string_view line = rest.substr(0, std::min(rest.find('\n'), rest.size() - 1) + 1);
-        if (!property.text.empty() && !property.IsContinuedBy(line))
+        if (!property.text.empty() && !property.IsContinuedBy(line, hasSoftBreaks.value_or(false)))
             break;
         property.text = {property.text.data(), property.text.size() + line.size()};
         rest.remove_prefix(line.size());
+        if (!hasSoftBreaks && line.find(':') != std::string_view::npos)
+            hasSoftBreaks = property.IsQuotedPrintable();
     }
     return property;
 }

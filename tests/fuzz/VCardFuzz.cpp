@@ -21,7 +21,8 @@ void ExpectOtherLinesKept(std::string_view before, std::string_view after)
     bool inPhoto = false;
     bool softBreak = false;
     for (const QByteArray& line : Lines(before)) {
-        const bool continues = softBreak || line.startsWith(' ') || line.startsWith('\t') || !line.contains(':');
+        const bool continues =
+            softBreak || line.startsWith(' ') || line.startsWith('\t') || (!line.contains(':') && !line.contains(';'));
         inPhoto = line.toUpper().contains("PHOTO") || (inPhoto && continues);
         softBreak = line.endsWith('=') || line.endsWith("=\r");
         if (inPhoto)

@@ -4,6 +4,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/Videos.h"
 
+#include <QtEndian>
 #include <gmock/gmock.h>
 
 #include <random>
@@ -37,10 +38,10 @@ protected:
 TEST_F(VideoThumbnail, ShowsTheFirstPictureOfEveryCodecInItsColours)
 {
     const std::pair<std::u16string_view, VideoRecipe> cases[] = {
-        {u"\\a.MP4", {"mp4", "mpeg4"}},   {u"\\a.mp4", {.encoder = "libx264", .sound = true}},
-        {u"\\a.3gp", {"3gp", "h263"}},    {u"\\a.3g2", {"3g2", "mpeg4"}},
+        {u"\\a.MP4", {"mp4", "mpeg4"}},    {u"\\a.mp4", {.encoder = "libx264", .sound = true}},
+        {u"\\a.3gp", {"3gp", "h263"}},     {u"\\a.3g2", {"3g2", "mpeg4"}},
         {u"\\a.3gpp", {"3gp", "libx264"}}, {u"\\a.avi", {"avi", "mjpeg"}},
-        {u"\\b.avi", {"avi", "mpeg4"}},   {u"\\c.avi", {"avi", "libx264"}},
+        {u"\\b.avi", {"avi", "mpeg4"}},    {u"\\c.avi", {"avi", "libx264"}},
     };
     for (auto [path, recipe] : cases) {
         SCOPED_TRACE(std::string(recipe.container) + " " + recipe.encoder);
@@ -93,12 +94,9 @@ TEST_F(VideoThumbnail, ReadsOnlyTheContainerThatTheNamePromises)
     const std::string video = VideoBytes();
     Write(u"\\real.mp4", video);
     const std::pair<std::u16string_view, std::string> cases[] = {
-        {u"\\a.m4v", video},
-        {u"\\a.mp4\\name", video},
-        {u"\\a.avi", video},
-        {u"\\b.mp4", VideoBytes({"matroska"})},
-        {u"\\empty.mp4", ""},
-        {u"\\list.avi", "ffconcat version 1.0\nfile " + HostPath(u"\\real.mp4").string() + "\n"},
+        {u"\\a.m4v", video},  {u"\\a.mp4\\name", video},
+        {u"\\a.avi", video},  {u"\\b.mp4", VideoBytes({"matroska"})},
+        {u"\\empty.mp4", ""}, {u"\\list.avi", "ffconcat version 1.0\nfile " + HostPath(u"\\real.mp4").string() + "\n"},
     };
     for (const auto& [path, bytes] : cases) {
         EXPECT_FALSE(Make(path, bytes).bitmap);
@@ -106,6 +104,30 @@ TEST_F(VideoThumbnail, ReadsOnlyTheContainerThatTheNamePromises)
     }
     EXPECT_FALSE(control.GetVideoInfo(u"\\gone.mp4"));
     EXPECT_THAT(DebugOutput(), HasSubstr("Warning: File \\gone.mp4 cannot be accessed."));
+}
+
+// A few bytes of an index can claim samples by the million, and every track can do so again.
+TEST_F(VideoThumbnail, RefusesAnIndexThatWouldFillTheMemory)
+{
+    const std::string video = VideoBytes({"mp4", "mpeg4", 32, 32, 1});
+    const auto set = [](std::string& bytes, const char* box, std::size_t field, std::size_t value) {
+        qToBigEndian<quint32>(value, &bytes[bytes.find(box) - 4 + field]);
+    };
+    ASSERT_TRUE(Make(u"\\a.mp4", video).bitmap);
+
+    constexpr std::size_t kSamples = 10'000'000;
+    std::string manySamples = video;
+    set(manySamples, "stsz", 16, kSamples);
+    set(manySamples, "stsc", 20, kSamples);
+    EXPECT_FALSE(Make(u"\\a.mp4", manySamples).bitmap);
+
+    const std::size_t start = video.find("trak") - 4;
+    const std::string track = video.substr(start, qFromBigEndian<quint32>(&video[start]));
+    std::string manyTracks = video;
+    for (int count = 0; count < 100; ++count)
+        manyTracks.insert(start, track);
+    set(manyTracks, "moov", 0, manyTracks.size() - (video.find("moov") - 4));
+    EXPECT_FALSE(Make(u"\\a.mp4", manyTracks).bitmap);
 }
 
 TEST_F(VideoThumbnail, SurvivesDamagedFilesInSilence)

@@ -52,6 +52,14 @@ TEST_F(Files, NoPathLeavesTheDeviceOrTheCard)
     EXPECT_EQ(Read(u"\\\xDC2E\xDC2E\xDC2Fscratch\xDC2Fsecret"), "unreadable");
 }
 
+TEST_F(Files, AHugeFileIsNotReadWhole)
+{
+    Write(u"\\a.vcf");
+    std::filesystem::resize_file(HostPath(u"\\a.vcf"), platform::kLargestWholeFile + 1);
+    EXPECT_FALSE(platform::ReadWholeFile(u"\\a.vcf"));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+}
+
 TEST_F(Files, APathOver259CharactersIsRefusedAndNeverCut)
 {
     const std::u16string longest = u"\\" + std::u16string(200, u'a') + u"\\" + std::u16string(57, u'b');

@@ -166,6 +166,22 @@ TEST_F(PictureDecoding, RefusesADecodeBeyondTheMemoryLimit)
     }
 }
 
+TEST_F(PictureDecoding, RefusesAJpegWhoseScansWouldTakeTooLong)
+{
+    const auto withScans = [](const char* sides, int count) {
+        const QImage grey = FlatPicture({8, 8}, kRed).convertToFormat(QImage::Format_Grayscale8);
+        std::string jpeg = JpegFile(grey, {.progressive = true});
+        jpeg.replace(jpeg.find("\xFF\xC2") + 5, 4, sides);
+        const std::string lastScan = jpeg.substr(jpeg.rfind("\xFF\xDA"), 10);
+        while (count-- > 0)
+            jpeg.insert(jpeg.size() - 2, lastScan);
+        return jpeg.insert(jpeg.size() - 2, "\xFF\xFE\0\2"s); // so that the last scan does not look cut
+    };
+    EXPECT_TRUE(Decode(Open(withScans("\1\1\1\1", 90)), {8, 8}));
+    EXPECT_FALSE(Decode(Open(withScans("\1\1\1\1", 200)), {8, 8}));
+    EXPECT_FALSE(Decode(Open(withScans("\x16\1\x16\1", 90)), {8, 8})) << "32 megapixels";
+}
+
 TEST_F(PictureDecoding, FiltersWhenItShrinks)
 {
     QImage stripes = FlatPicture({999, 300}, kBlack);

@@ -36,11 +36,20 @@ TEST(VCard, ChangesNothingButThePhoto)
         {"BEGIN:VCARD\r\nVERSION:2.1\r\n", "PHOTO;BASE64:\r\nAAAA\r\nBB==\r\n\r\n",
          "NOTE;QUOTED-PRINTABLE:a=\r\nPHOTO:b\r\n", "PHOTO;ENCODING=BASE64;TYPE=GIF:R0lG\r\n\r\n", "END:VCARD\r\n"},
         {"BEGIN:VCARD\nVERSION:4.0\n", "", "FN:Ada\n", "PHOTO:data:image/gif;base64\\,R0lG\n", "END:VCARD"},
+        {"BEGIN:VCARD\n", "PHOTO;TYPE=\n JPEG:AAAA\n", "ADR;LABEL=\"Folded before\n  the colon\":;;Street\n",
+         "PHOTO;ENCODING=b;TYPE=GIF:R0lG\n", "END:VCARD\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CardWithPhoto(c.before + c.oldPhoto + c.between + c.after, "GIF"),
                   c.before + c.between + c.newPhoto + c.after);
     EXPECT_FALSE(CardWithPhoto("BEGIN:VCARD\n", "GIF"));
+}
+
+// Searching the head again at every line would outlast the test's time limit.
+TEST(VCard, ReadsManySoftBreaksAfterALongHead)
+{
+    const QByteArray note = QByteArray(1 << 20, 'X') + ";QUOTED-PRINTABLE" + QByteArray(":=\n").repeated(1 << 18);
+    EXPECT_EQ(NameInCard("BEGIN:VCARD\n" + note.toStdString() + "FN:Note\nFN:Ada\nEND:VCARD\n"), "Ada");
 }
 
 TEST(VCard, FoldsALongPhoto)

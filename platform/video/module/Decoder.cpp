@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 constexpr int kLargestSide = 16384;
-constexpr std::int64_t kMostPixels = std::int64_t{8192} * 8192;
+constexpr std::int64_t kMostPixels = std::int64_t{8192} * 4352; // what the highest level of H.264 allows
 
 bool IsSensible(SIZE size)
 {

@@ -11,6 +11,9 @@ constexpr int kBufferSize = 32 << 10;
 // Ample for the index and the first samples of any real file, and the end of searching through a damaged one.
 constexpr std::int64_t kMostBytesRead = 128 << 20;
 
+// Each has an index of its own in memory.
+constexpr int kMostStreams = 32;
+
 int RefuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
 {
     return AVERROR(EPERM);
@@ -27,6 +30,7 @@ Input::Input(int descriptor, const char* formats) : m_descriptor(descriptor)
         return;
     format->pb = m_io.get();
     format->io_open = RefuseToOpen;
+    format->max_streams = kMostStreams;
     format->format_whitelist = av_strdup(formats);
     if (avformat_open_input(&format, "", nullptr, nullptr) >= 0) // which frees the context when it fails
         m_format.reset(format);

@@ -26,6 +26,7 @@ namespace {
 constexpr int kUpSoftKey = 0;
 
 std::unique_ptr<CMainWnd> g_ptMainWnd;
+SHACTIVATEINFO g_shActivateInfo; // starts afresh with each soft-key bar
 
 } // namespace
 
@@ -52,9 +53,9 @@ void CMainWnd::releaseInstance()
 CMainWnd::CMainWnd(LaunchSource from)
     : m_nLaunchFrom(from), m_ptMediaContainer(CMediaContainer::getInstance()),
       m_ptFileOperation(CFileOperation::getInstance()), m_ptSendService(CSendService::getInstance()),
-      m_ptPathMenu(CPathMenu::getInstance())
+      m_ptSlideShowSettings(CSlideShowSettings::getInstance()), m_ptPathMenu(CPathMenu::getInstance())
 {
-    CSlideShowSettings::getInstance()->Load();
+    m_ptSlideShowSettings->Load();
     CreateMainWindow();
     m_ptThumbnailView = std::make_unique<CThumbnailView>();
     RegisterThumbnailViewClass(g_hInstance);
@@ -172,7 +173,7 @@ void CMainWnd::OnActivate(WPARAM wParam, HWND other)
         SHDoneButton(m_hWnd, SHDB_HIDE);
         m_nLaunchFrom = LAUNCH_FROM_NONE;
     }
-    SHHandleWMActivate(m_hWnd, wParam, m_activateInfo);
+    SHHandleWMActivate(m_hWnd, wParam, g_shActivateInfo);
 }
 
 void CMainWnd::OnSettingChange(WPARAM wParam, LPARAM lParam)
@@ -184,7 +185,7 @@ void CMainWnd::OnSettingChange(WPARAM wParam, LPARAM lParam)
             m_ptActiveBrowser->SetPage(m_ptActiveBrowser->GetFirstIndex());
         }
     }
-    SHHandleWMSettingChange(m_hWnd, wParam, m_activateInfo);
+    SHHandleWMSettingChange(m_hWnd, wParam, g_shActivateInfo);
 }
 
 void CMainWnd::OnChangeView(ViewMode mode)
@@ -213,7 +214,7 @@ void CMainWnd::OnKeyDown(WPARAM key)
 bool CMainWnd::UpdateOrientation()
 {
     const bool landscape = IsLandscape();
-    return std::exchange(m_bLandscape, landscape) != landscape;
+    return std::exchange(m_nLandscape, landscape) != landscape;
 }
 
 // The soft keys
@@ -224,7 +225,7 @@ void CMainWnd::CreateSoftKeyBar(int typeMask)
     SHMENUBARINFO info{m_hWnd, SHCMBF_HIDESIPBUTTON, tab ? tab->softKeyBar : 0, g_hInstance};
     SHCreateMenuBar(info);
     DestroyWindow(std::exchange(m_hMenuBar, info.hwndMB));
-    m_activateInfo = {};
+    g_shActivateInfo = {};
 }
 
 void CMainWnd::UpdateUpSoftKey()
@@ -237,18 +238,21 @@ void CMainWnd::UpdateUpSoftKey()
 void CMainWnd::LayoutTabBar()
 {
     const SIZE tab = GetBitmapRect(HasWideTabs() ? IDB_TAB_MUSIC_LANDSCAPE : IDB_TAB_MUSIC).Size();
-    m_tabBar = LayoutTabs(GetClientRect(m_hWnd).Size(), TabBarHeight(), tab, GetLogPixelsY());
+    const TabBarLayout layout = LayoutTabs(GetClientRect(m_hWnd).Size(), TabBarHeight(), tab, GetLogPixelsY());
+    m_rcTabBar = layout.bar;
+    m_rcTabs = layout.tabs;
 }
 
 void CMainWnd::DrawTabBar(HDC dc) const
 {
-    const bool wide = HasWideTabs();
-    for (std::size_t i = 0; i < kTabCount; ++i) {
-        const TypeTab& tab = kTypeTabs[i];
-        const TabBitmaps& bitmaps = wide ? tab.landscape : tab.portrait;
-        DrawTransparentBitmap(dc, tab.mask == m_nTypeTab ? bitmaps.selected : bitmaps.normal,
-                              m_tabBar.tabs[i].Origin());
-    }
+    for (std::size_t i = 0; i < kTabCount; ++i)
+        DrawTabBitmap(dc, kTypeTabs[i], m_rcTabs[i].Origin());
+}
+
+void CMainWnd::DrawTabBitmap(HDC dc, const TypeTab& tab, POINT place) const
+{
+    const TabBitmaps& bitmaps = HasWideTabs() ? tab.landscape : tab.portrait;
+    DrawTransparentBitmap(dc, tab.mask == m_nTypeTab ? bitmaps.selected : bitmaps.normal, place);
 }
 
 void CMainWnd::OnPaint()
@@ -260,7 +264,7 @@ void CMainWnd::OnPaint()
 void CMainWnd::OnLButtonDown(POINT point)
 {
     for (std::size_t i = 0; i < kTabCount; ++i) {
-        if (m_ptActiveBrowser && PtInRect(m_tabBar.tabs[i], point))
+        if (m_ptActiveBrowser && PtInRect(m_rcTabs[i], point))
             return SelectTypeTab(kTypeTabs[i].mask);
     }
 }
@@ -274,7 +278,7 @@ void CMainWnd::SelectTypeTab(int typeMask)
     m_nTypeTab = typeMask;
     CreateSoftKeyBar(typeMask);
     UpdateUpSoftKey();
-    InvalidateRect(m_hWnd, &m_tabBar.bar, false);
+    InvalidateRect(m_hWnd, &m_rcTabBar, false);
     UpdateWindow(m_hWnd);
 
     m_ptActiveBrowser->ReleaseThumbnails();

@@ -18,6 +18,7 @@ class CQMVConnector;
 class CSendService;
 class CSetAs;
 class CSlideShowOptionsDlg;
+class CSlideShowSettings;
 class CSlideshowView;
 class CThumbnailView;
 struct FolderChange;
@@ -79,6 +80,7 @@ private:
     // The type tabs
     void LayoutTabBar();
     void DrawTabBar(HDC dc) const;
+    void DrawTabBitmap(HDC dc, const TypeTab& tab, POINT place) const;
     void OnPaint();
     void OnLButtonDown(POINT point);
     void SelectTypeTab(int typeMask);
@@ -117,18 +119,19 @@ private:
 
     HWND m_hWnd = nullptr;
     HWND m_hMenuBar = nullptr;
-    SHACTIVATEINFO m_activateInfo;
     LaunchSource m_nLaunchFrom;
     int m_nTypeTab = 0;
-    TabBarLayout m_tabBar;
+    RECT m_rcTabBar;
+    std::array<RECT, kTabCount> m_rcTabs; // in the order of kTypeTabs
     ViewMode m_nViewMode = VIEW_MODE_NONE;
     ViewMode m_nPrevViewMode = VIEW_MODE_NONE;
-    bool m_bLandscape = false;  // as it was when the page's thumbnails were made
+    bool m_nLandscape = false;  // as it was when the page's thumbnails were made
     std::u16string m_szOldName; // of a rename whose second record is still to come
 
     CMediaContainer* m_ptMediaContainer;
     CFileOperation* m_ptFileOperation;
     CSendService* m_ptSendService;
+    CSlideShowSettings* m_ptSlideShowSettings;
     CPathMenu* m_ptPathMenu;
     CBrowser* m_ptActiveBrowser = nullptr;
     std::unique_ptr<CThumbnailView> m_ptThumbnailView;

@@ -58,7 +58,6 @@ int RunOnScreen(const Options& options, const Instance& instance, std::u16string
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
-    AttachUiThread(); // again, now that it has Qt's events to wait for
     const Screen screen(options.screen, options.scale);
     const std::unique_ptr<QObject> server = instance.Serve();
     return RunProgram(commandLine);

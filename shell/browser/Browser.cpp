@@ -27,16 +27,20 @@ void TracePageChange(BrowserPageOp op, int index, int count, Page old, Page page
 {
     CPPCLog& log = *g_ptLogger;
     log.Trace(u"CBrowser - SetPageInfo nMediaCnt : %d\n", count);
-    if (op == PAGEOP_FIRST || op == PAGEOP_LAST) {
-        const std::u16string_view end = op == PAGEOP_FIRST ? u"FIRST" : u"LAST";
-        log.Trace(u"%s CBrowser - nPreFirstIndex : %d, nPreLastIndex : %d\n", end, old.first, old.last);
-        log.Trace(u"%s CBrowser - m_nFirstIndex : %d, m_nLastIndex : %d\n", end, page.first, page.last);
+    if (op == PAGEOP_FIRST) {
+        log.Trace(u"FIRST CBrowser - nPreFirstIndex : %d, nPreLastIndex : %d\n", old.first, old.last);
+        log.Trace(u"FIRST CBrowser - m_nFirstIndex : %d, m_nLastIndex : %d\n", page.first, page.last);
+    } else if (op == PAGEOP_LAST) {
+        log.Trace(u"LAST CBrowser - nPreFirstIndex : %d, nPreLastIndex : %d\n", old.first, old.last);
+        log.Trace(u"LAST CBrowser - m_nFirstIndex : %d, m_nLastIndex : %d\n", page.first, page.last);
     } else if (op == PAGEOP_REMOVED) {
-        constexpr auto kFormat = u"%s removing CBrowser - nModifiedIndex : %d, m_nFirstIndex : %d, m_nLastIndex : %d\n";
-        log.Trace(kFormat, u"Before", index, old.first, old.last);
-        log.Trace(kFormat, u"After", index, page.first, page.last);
+        log.Trace(u"Before removing CBrowser - nModifiedIndex : %d, m_nFirstIndex : %d, m_nLastIndex : %d\n", index,
+                  old.first, old.last);
+        log.Trace(u"After removing CBrowser - nModifiedIndex : %d, m_nFirstIndex : %d, m_nLastIndex : %d\n", index,
+                  page.first, page.last);
     } else if (op == PAGEOP_ADDED || op == PAGEOP_FOCUS) {
-        log.Trace(u"CBrowser %s - nMediaCnt : %d\n", op == PAGEOP_ADDED ? "ADD" : "FOCUS", count);
+        log.Trace(op == PAGEOP_ADDED ? u"CBrowser ADD - nMediaCnt : %d\n" : u"CBrowser FOCUS - nMediaCnt : %d\n",
+                  count);
         log.Trace(u"m_nFirstIndex : %d, m_nLastIndex : %d\n", old.first, old.last);
         if (op == PAGEOP_FOCUS && page == old)
             log.Trace(u"No change\n");
@@ -72,7 +76,7 @@ void CBrowser::Show(HWND parent)
 
 PagedList CBrowser::GetList() const
 {
-    return {m_ptMediaContainer->GetCount(), m_grid.rows, m_grid.cols};
+    return {m_ptMediaContainer->GetCount(), m_nRows, m_nCols};
 }
 
 bool CBrowser::StorePage(Page page)

@@ -37,7 +37,7 @@ public:
     void SetScroll();
     int GetFirstIndex() const { return m_nFirstIndex; }
     int GetLastIndex() const { return m_nLastIndex; }
-    SIZE GetThumbnailSize() const { return m_grid.cell; }
+    SIZE GetThumbnailSize() const { return {m_nCellWidth, m_nCellHeight}; }
 
     // Shows the window, paints the page, and then makes its missing thumbnails one by one.
     void RefreshView(bool repaintParent = false);
@@ -92,7 +92,10 @@ protected:
     CMediaContainer* m_ptMediaContainer;
     int m_nFirstIndex = Page().first;
     int m_nLastIndex = Page().last;
-    Grid m_grid;
+    int m_nRows = 1;
+    int m_nCols = 1;
+    int m_nCellWidth = 0;
+    int m_nCellHeight = 0;
     std::array<RECT, kMaxCells> m_rcCells;
     std::array<RECT, kMaxCells> m_rcCheckBoxes;
     std::array<CMediaItem*, kMaxCells> m_aCells{}; // no other item holds a thumbnail

@@ -30,7 +30,6 @@ struct Page {
     int last = -2;
 
     int Size() const { return last - first + 1; }
-    bool Holds(int index) const { return index >= first && index <= last; }
     bool operator==(const Page&) const = default;
 };
 

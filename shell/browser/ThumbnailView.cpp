@@ -84,23 +84,28 @@ void CThumbnailView::Layout()
 
     const RECT window{0, 0, parent.right, parent.bottom - TabBarHeight()};
     const RECT cells{0, FolderBarHeight(), window.right - ScaleX(kScrollBarWidth), window.bottom};
-    m_grid = LayoutGrid(cells, {ScaleX(kCellWidth), ScaleY(IsLandscape() ? kLandscapeCellHeight : kCellHeight)});
-    CalcCellRects();
+    const Grid grid =
+        LayoutGrid(cells, {ScaleX(kCellWidth), ScaleY(IsLandscape() ? kLandscapeCellHeight : kCellHeight)});
+    m_nRows = grid.rows;
+    m_nCols = grid.cols;
+    m_nCellWidth = grid.cell.cx;
+    m_nCellHeight = grid.cell.cy;
+    CalcCellRects(grid);
     MoveWindow(m_hWnd, window, true);
     MoveWindow(m_hScrollBar, {cells.right, cells.top, window.right, window.bottom}, true);
 }
 
-void CThumbnailView::CalcCellRects()
+void CThumbnailView::CalcCellRects(const Grid& grid)
 {
     for (int cell = 0; cell < kMaxCells; ++cell) {
-        m_rcCells[cell] = CellRect(m_grid, cell);
+        m_rcCells[cell] = CellRect(grid, cell);
         m_rcCheckBoxes[cell] = RECT::At(m_rcCells[cell].Origin(), {ScaleX(kCheckBoxSize), ScaleY(kCheckBoxSize)});
     }
 }
 
 void CThumbnailView::SetPage(int first)
 {
-    StorePage(PageAtRow(GetList(), first / m_grid.cols));
+    StorePage(PageAtRow(GetList(), first / m_nCols));
     SetScroll();
     RefreshView(true);
 }
@@ -121,7 +126,7 @@ void CThumbnailView::FillCells()
     }
     for (CMediaItem* item : m_aCells) {
         if (item && !HasPicture(*item))
-            item->MakeThumbnail(m_grid.cell);
+            item->MakeThumbnail(GetThumbnailSize());
     }
 }
 
@@ -134,7 +139,7 @@ void CThumbnailView::AnnounceThumbnails() const
             !static_cast<const CImageItem*>(item)->IsThumbnailDecoded())
             paths.push_back(item->GetFullPath());
     }
-    DecodeAhead(DecodeFor::Thumbnails, paths, GetThumbnailBox(m_grid.cell));
+    DecodeAhead(DecodeFor::Thumbnails, paths, GetThumbnailBox(GetThumbnailSize()));
 }
 
 void CThumbnailView::LoadThumbnails()
@@ -142,7 +147,7 @@ void CThumbnailView::LoadThumbnails()
     const WaitCursor wait;
     for (int cell = 0; cell < kMaxCells; ++cell) {
         CMediaItem* item = ItemIn(cell);
-        if (item && HasPicture(*item) && item->MakeThumbnail(m_grid.cell))
+        if (item && HasPicture(*item) && item->MakeThumbnail(GetThumbnailSize()))
             SendMessage(m_hWnd, WM_DRAWTHUMBNAIL, cell);
     }
 }
@@ -152,7 +157,7 @@ bool CThumbnailView::RefreshThumbnail(std::u16string_view name)
     CMediaItem* item = ItemIn(CellOf(m_ptMediaContainer->FindByName(name)));
     if (item && HasPicture(*item)) {
         const WaitCursor wait;
-        item->MakeThumbnail(m_grid.cell);
+        item->MakeThumbnail(GetThumbnailSize());
     }
     return item != nullptr;
 }

@@ -23,7 +23,7 @@ public:
 
 private:
     bool Create(HWND parent) override;
-    void CalcCellRects();
+    void CalcCellRects(const Grid& grid);
 
     void FillCells() override;
     void AnnounceThumbnails() const;

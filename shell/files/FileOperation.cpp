@@ -53,7 +53,7 @@ void CFileOperation::CopyToClipboard(HWND owner, bool cut)
 {
     m_bCut = cut;
     m_hOwnerWnd = owner;
-    m_clipboard = GetSubjects(m_nSelectedCount != 0);
+    m_pClipboard = GetSubjects(m_nSelectedCount != 0);
 }
 
 CFileOperation::Entries CFileOperation::GetSubjects(bool marked) const

@@ -25,9 +25,9 @@ public:
     // Folders never carry a mark, so toggling one gives false.
     bool Select(SelectMode mode, CMediaItem* item = nullptr);
 
-    bool HasClipboard() const { return !m_clipboard.empty(); }
+    bool HasClipboard() const { return !m_pClipboard.empty(); }
     bool CanCopy() const;
-    void ClearClipboard() { m_clipboard.clear(); }
+    void ClearClipboard() { m_pClipboard.clear(); }
     void CopyToClipboard(HWND owner, bool cut);
 
     // False when the clipboard is empty or the paste is refused. The page learns of new files by change records.
@@ -71,13 +71,13 @@ private:
     bool DeleteFileEx(const ClipboardEntry& entry, FileProgress& progress) const;
 
     // The name dialogs. Each gives true when the dialog may close.
-    bool CreateFolder(HWND dialog, const std::u16string& name) const;
+    bool OnNewFolderCommand(HWND dialog, const std::u16string& name) const;
     static bool RenameItem(const ClipboardEntry& item, HWND dialog, const std::u16string& name);
 
     CMediaContainer* m_ptMediaContainer;
     bool m_bCut = false;
     int m_nSelectedCount = 0;
-    Entries m_clipboard;
+    Entries m_pClipboard;
     Entries m_confirmed; // for deletion
     HWND m_hOwnerWnd = nullptr;
 };

@@ -87,7 +87,7 @@ void CFileOperation::NewFolder(HWND owner)
 {
     m_hOwnerWnd = owner;
     AskForName(owner,
-               {IDS_NEW_FOLDER, IDS_INPUT_FOLDER_NAME, {}, std::bind_front(&CFileOperation::CreateFolder, this)});
+               {IDS_NEW_FOLDER, IDS_INPUT_FOLDER_NAME, {}, std::bind_front(&CFileOperation::OnNewFolderCommand, this)});
 }
 
 void CFileOperation::Rename(HWND owner)
@@ -99,7 +99,7 @@ void CFileOperation::Rename(HWND owner)
     }
 }
 
-bool CFileOperation::CreateFolder(HWND dialog, const std::u16string& name) const
+bool CFileOperation::OnNewFolderCommand(HWND dialog, const std::u16string& name) const
 {
     if (CreateDirectoryW(JoinPath(m_ptMediaContainer->GetPath(), name)))
         return true;

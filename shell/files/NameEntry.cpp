@@ -26,6 +26,18 @@ LRESULT NameEditSubclassProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     return reinterpret_cast<WNDPROC>(GetWindowLong(edit, GWL_USERDATA))(edit, message, wParam, lParam);
 }
 
+// False when the name has no error to show.
+bool ShowNameError(HWND edit, UINT captionId, std::u16string_view name)
+{
+    if (name.find_first_of(kForbiddenCharacters) != std::u16string_view::npos)
+        ShowWarning(edit, captionId, IDS_INVALID_NAME_CHARACTERS);
+    else if (name.empty() || name == u"." || name == u"..")
+        ShowWarning(edit, captionId, IDS_NAME_REQUIRED);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 void SetUpNameField(HWND edit)
@@ -45,9 +57,7 @@ bool ValidateName(std::u16string& name, HWND edit, UINT captionId)
 {
     std::u16string text = GetWindowTextW(edit);
     text.erase(0, text.find_first_not_of(u' '));
-    const bool isForbidden = text.find_first_of(kForbiddenCharacters) != std::u16string::npos;
-    if (isForbidden || text.empty() || text == u"." || text == u"..") {
-        ShowWarning(edit, captionId, isForbidden ? IDS_INVALID_NAME_CHARACTERS : IDS_NAME_REQUIRED);
+    if (ShowNameError(edit, captionId, text)) {
         OfferName(edit, name);
         return false;
     }

@@ -51,10 +51,10 @@ bool CFileOperation::Paste(HWND owner)
 {
     m_hOwnerWnd = owner;
     const std::u16string folder = GetLongPathNameW(m_ptMediaContainer->GetPath());
-    if (m_clipboard.empty() || !CheckPaste(folder))
+    if (m_pClipboard.empty() || !CheckPaste(folder))
         return false;
-    FileProgress progress(owner, LoadText(IDS_COPYING_FILE), m_clipboard.size());
-    for (const ClipboardEntry& entry : m_clipboard) {
+    FileProgress progress(owner, LoadText(IDS_COPYING_FILE), m_pClipboard.size());
+    for (const ClipboardEntry& entry : m_pClipboard) {
         if (!PasteEntry(entry, folder, progress))
             break;
         progress.NextOperation();
@@ -66,26 +66,26 @@ bool CFileOperation::Paste(HWND owner)
 
 bool CFileOperation::CheckPaste(const std::u16string& folder) const
 {
-    const bool isOwnFolder = IsSameFolder(m_clipboard.front().folder, folder);
+    const bool isOwnFolder = IsSameFolder(m_pClipboard.front().folder, folder);
     if (isOwnFolder && m_bCut) {
-        ShowBox(IDS_ERROR_MOVING_FILE, IDS_CANNOT_MOVE_SAME_FOLDER, m_clipboard.front().name, MB_ICONWARNING);
+        ShowBox(IDS_ERROR_MOVING_FILE, IDS_CANNOT_MOVE_SAME_FOLDER, m_pClipboard.front().name, MB_ICONWARNING);
         return false;
     }
-    const auto refused = std::ranges::find_if(m_clipboard, [&](const ClipboardEntry& entry) {
+    const auto refused = std::ranges::find_if(m_pClipboard, [&](const ClipboardEntry& entry) {
         const auto old = isOwnFolder || IsPlainFile(entry.Path()) ? std::nullopt : FindClash(entry, folder);
         const bool replacesItsSource = old && IsWithinFolder(entry.Path(), JoinPath(folder, old->cFileName));
         return replacesItsSource || (entry.IsFolder() && IsWithinFolder(folder, entry.Path()));
     });
-    if (refused != m_clipboard.end())
+    if (refused != m_pClipboard.end())
         ShowBox(IDS_ERROR, IDS_CANNOT_COPY_SAME_FOLDER, refused->name, MB_ICONWARNING);
-    return refused == m_clipboard.end();
+    return refused == m_pClipboard.end();
 }
 
 // What the entry would replace. Where a.jpg and A.jpg are pasted together, neither replaces the other.
 std::optional<FIND_DATA> CFileOperation::FindClash(const ClipboardEntry& entry, const std::u16string& folder) const
 {
     auto old = GetFileAttributesExW(JoinPath(folder, entry.name));
-    if (old && old->cFileName != entry.name && std::ranges::count(m_clipboard, old->cFileName, &ClipboardEntry::name))
+    if (old && old->cFileName != entry.name && std::ranges::count(m_pClipboard, old->cFileName, &ClipboardEntry::name))
         return std::nullopt;
     return old;
 }

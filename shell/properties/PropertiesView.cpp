@@ -49,10 +49,7 @@ void DrawRows(HDC dc, const std::vector<PropertyRow>& rows, const PropertiesLayo
 
 } // namespace
 
-CPropertiesView::~CPropertiesView()
-{
-    DestroyWindow(m_hWnd);
-}
+CPropertiesView::CPropertiesView() : m_ptImageCtrl(CImageCtrl::getInstance()) {}
 
 void CPropertiesView::RegisterWndClass(HINSTANCE instance)
 {
@@ -83,6 +80,11 @@ bool CPropertiesView::Create(HWND parent)
     m_hWnd = CreateWindowExW(WS_EX_CAPTIONOKBTN, kClassName, kClassName, WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX, RECT(),
                              parent, 0, this);
     return m_hWnd != nullptr;
+}
+
+void CPropertiesView::Destroy()
+{
+    DestroyWindow(std::exchange(m_hWnd, nullptr));
 }
 
 void CPropertiesView::FitToScreen() const
@@ -165,9 +167,9 @@ void CPropertiesView::PrepareIcon()
     const WaitCursor wait;
     const MediaType type = m_ptMediaItem->GetMediaType();
     if (type == MEDIA_TYPE_IMAGE)
-        m_icon = CImageCtrl::getInstance()->CreateThumbnail(m_ptMediaItem->GetFullPath(), PictureBoxSize());
+        m_icon = m_ptImageCtrl->CreateThumbnail(m_ptMediaItem->GetFullPath(), PictureBoxSize());
     else if (type == MEDIA_TYPE_VIDEO)
-        m_icon = CImageCtrl::getInstance()->CreateVideoThumbnail(m_ptMediaItem->GetFullPath(), PictureBoxSize());
+        m_icon = m_ptImageCtrl->CreateVideoThumbnail(m_ptMediaItem->GetFullPath(), PictureBoxSize());
 
     m_bThumbnailOk = m_icon.bitmap != nullptr;
     if (!m_bThumbnailOk)

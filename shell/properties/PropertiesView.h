@@ -4,12 +4,14 @@
 #include "media/imaging/Thumbnail.h"
 #include "platform/Shell.h"
 
+class CImageCtrl;
 class CMediaItem;
 
 // The window is made on the first showing, and is only hidden when the user is done.
 class CPropertiesView {
 public:
-    ~CPropertiesView();
+    CPropertiesView();
+    ~CPropertiesView() { Destroy(); }
     static void RegisterWndClass(HINSTANCE instance);
 
     void Show(HWND parent, CMediaItem& item);
@@ -22,6 +24,7 @@ public:
 private:
     static LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(HWND parent);
+    void Destroy();
     void FitToScreen() const;
     void Forget();
     void OnKeyUp(WPARAM key);
@@ -35,6 +38,7 @@ private:
     HWND m_hMenuBar = nullptr;
     SHACTIVATEINFO m_activateInfo;
     CMediaItem* m_ptMediaItem = nullptr; // set while the view is shown
+    CImageCtrl* m_ptImageCtrl;
     Thumbnail m_icon;
     bool m_bThumbnailOk = false; // m_icon is the file's own picture, not its type's icon
 };

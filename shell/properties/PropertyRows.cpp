@@ -49,10 +49,15 @@ std::u16string FormatPosition(const GpsPosition& gps)
                   gps.m_nLonMin, gps.m_fLonSec, gps.m_fAltitude);
 }
 
-std::vector<PropertyRow> CommonRows(std::u16string_view name, std::u16string_view type, const CMediaItem& item,
-                                    std::u16string size)
+std::u16string MakeDisplayName(const CMediaItem& item)
 {
-    return {{Format(u"%s : ", LoadText(IDS_NAME)), std::u16string(name)},
+    const std::u16string_view name = item.GetFileName();
+    return std::u16string(item.GetMediaType() == MEDIA_TYPE_FOLDER ? name : WithoutExtension(name));
+}
+
+std::vector<PropertyRow> CommonRows(const CMediaItem& item, std::u16string_view type, std::u16string size)
+{
+    return {{Format(u"%s : ", LoadText(IDS_NAME)), MakeDisplayName(item)},
             {Format(u"%s ", LoadText(IDS_TYPE)), std::u16string(type)},
             {Format(u"%s : ", LoadText(IDS_DATE)), FormatDate(item.GetModifiedTime())},
             {Format(u"%s : ", LoadText(IDS_SIZE)), std::move(size)}};
@@ -61,7 +66,7 @@ std::vector<PropertyRow> CommonRows(std::u16string_view name, std::u16string_vie
 std::vector<PropertyRow> DescribeFolder(const CMediaItem& folder)
 {
     const FolderContents contents = CountFolderContents(folder);
-    auto rows = CommonRows(folder.GetFileName(), LoadText(IDS_TYPE_FOLDER), folder, FormatSize(contents.kilobytes));
+    auto rows = CommonRows(folder, LoadText(IDS_TYPE_FOLDER), FormatSize(contents.kilobytes));
     rows.push_back({LoadText(IDS_CONTENTS), Format(u"%s, %s", FormatCount(contents.folders, IDS_FOLDER, IDS_FOLDERS),
                                                    FormatCount(contents.files, IDS_FILE, IDS_FILES))});
     return rows;
@@ -80,7 +85,7 @@ std::vector<PropertyRow> DescribeItem(CMediaItem& item, bool videoDecoded)
         const SIZE resolution = static_cast<CVisualItem&>(item).GetResolution();
         size += Format(u", %dx%d", resolution.cx, resolution.cy);
     }
-    auto rows = CommonRows(WithoutExtension(item.GetFileName()), ExtensionOf(item.GetFileName()), item, size);
+    auto rows = CommonRows(item, ExtensionOf(item.GetFileName()), size);
 
     item.ReadGpsInfo();
     if (item.HasGpsInfo())

@@ -1,13 +1,22 @@
 // The real program, as a user or a script starts it.
+#include "platform/files/Descriptor.h"
 #include "tests/host/Desktop.h"
 #include "tools/videos/VideoWriter.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <list>
 #include <span>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +90,21 @@ protected:
     }
 
     QString program = LUMETTA_PROGRAM;
+
+    QString SocketPath() const
+    {
+        return Path("lumetta/" + QDir(Path("lumetta")).entryList({"*.socket"}, QDir::System).value(0));
+    }
+
+    // The first step of a second start.
+    platform::Descriptor Connect() const
+    {
+        platform::Descriptor line(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        sockaddr_un address{AF_UNIX};
+        qstrncpy(address.sun_path, qPrintable(SocketPath()), sizeof address.sun_path);
+        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        return line;
+    }
 
 private:
     QTemporaryDir m_home;
@@ -192,6 +216,69 @@ TEST_F(Program, WorksWhenInstalledAndMoved)
     program = Path("moved/bin/lumetta");
     Start({"--card", Path("card"), ":path", R"("\Storage Card")", ":type", "VIDEO"}, desktop.Display());
     EXPECT_TRUE(Shows(desktop, kRed, 80 * 80)) << "the thumbnail needs the video module";
+}
+
+TEST_F(Program, ASenderThatDiesLeavesNothingLoading)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    Start({"--device", Path("device"), Path("photos")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    const QString flag = "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading";
+    const auto registry = [&] { return QSettings(Path("device/Windows/registry.ini"), QSettings::IniFormat); };
+    const auto isIdle = [&] { return registry().value(flag) == "dword:0"; };
+    ASSERT_TRUE(Eventually(isIdle));
+    {
+        const platform::Descriptor sender = Connect();
+        registry().setValue(flag, "dword:1");
+        EXPECT_FALSE(isIdle());
+    }
+    EXPECT_TRUE(Eventually(isIdle));
+}
+
+TEST_F(Program, ListensToNoOtherUser)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    Start({Path("photos")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    EXPECT_EQ(std::filesystem::status(Path("lumetta").toStdString()).permissions(), std::filesystem::perms::owner_all);
+    if (geteuid() != 0)
+        return; // only the superuser can pose as another
+
+    for (const QString& path : {Path(""), Path("lumetta"), SocketPath()})
+        chmod(qPrintable(path), ACCESSPERMS);
+    const platform::Descriptor own = Connect();
+    ASSERT_EQ(seteuid(1), 0);
+    const platform::Descriptor stranger = Connect();
+    ASSERT_EQ(seteuid(0), 0);
+
+    const auto isHungUp = [](const platform::Descriptor& line) {
+        char byte = 0;
+        return recv(line.Get(), &byte, 1, 0) == 0;
+    };
+    EXPECT_TRUE(Eventually([&] { return isHungUp(stranger); }));
+    EXPECT_FALSE(isHungUp(own));
+}
+
+TEST_F(Program, SleepsWhileNothingHappens)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    const QProcess& process = Start({Path("photos")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+
+    // The kernel's account of the UI thread changes whenever it runs.
+    const auto account = [&] {
+        QFile status(QString("/proc/%1/status").arg(process.processId()));
+        status.open(QFile::ReadOnly);
+        return QString(status.readAll()).split('\n').filter(QRegularExpression("^State|ctxt_switches")).join(' ');
+    };
+    EXPECT_TRUE(Eventually([&] {
+        const QString before = account();
+        QThread::msleep(1500);
+        return before.contains("sleeping") && account() == before;
+    }));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ for target in ${targets:-LaunchLine HandOver Exif Picture Video VCard Frames}; d
     run=$root/build/fuzz/runs/$target
     mkdir -p "$run/corpus"
     if build/fuzz/fuzzer --gtest_filter="*.$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
-        -malloc_limit_mb=600 -print_coverage=1 -artifact_prefix="$run/" "$run/corpus" &>"$run/log" &&
+        -malloc_limit_mb=600 -entropic_scale_per_exec_time=1 -artifact_prefix="$run/" "$run/corpus" &>"$run/log" &&
         summary=$(grep -a $'\tDONE' "$run/log"); then
         echo "$target: $summary"
     else

@@ -20,8 +20,13 @@ namespace {
 constexpr SIZE kCell{20, 16};
 constexpr SIZE kScreen{24, 40};
 
-// Larger pictures are only opened: decoding one would take the time of thousands of inputs.
-constexpr std::int64_t kMostPixels = 1'300'000;
+// A few bytes that claim a large picture are only opened: decoding it would take the time of thousands of inputs.
+bool IsWorthDecoding(SIZE size, std::string_view input)
+{
+    constexpr std::int64_t kPixelsAlways = 1 << 14;
+    constexpr std::int64_t kPixelsPerByte = 64;
+    return std::int64_t{size.cx} * size.cy <= kPixelsAlways + kPixelsPerByte * std::ssize(input);
+}
 
 std::string CameraFile(SIZE size, SIZE thumbnail)
 {
@@ -74,7 +79,7 @@ std::string WithChecksums(std::string file)
     return file;
 }
 
-// The writers make neither run lengths nor masks nor interlacing, but one changed byte does.
+// The writers make neither run lengths nor masks nor interlacing, but a changed byte does.
 std::string Patched(std::string file, std::size_t offset, char value)
 {
     file[offset] = value;
@@ -83,6 +88,7 @@ std::string Patched(std::string file, std::size_t offset, char value)
 
 Seeds PictureSeeds()
 {
+    constexpr std::size_t kBmpBits = 28;
     constexpr std::size_t kBmpCompression = 30;
     constexpr std::size_t kPngInterlace = 28;
     const QImage picture = QuadrantPicture({12, 10});
@@ -95,7 +101,9 @@ Seeds PictureSeeds()
         GifFile(picture),
         AnimatedGifFile({{picture}, {small, 0, {9, 8}, 2}, {small, 5, {1, 1}, 3}, {small}}),
         WbmpFile(picture),
-        Patched(BmpFile(picture.convertToFormat(QImage::Format_Indexed8)), kBmpCompression, 1),
+        Patched(BmpFile(picture.convertToFormat(QImage::Format_Grayscale8)), kBmpCompression, 1),
+        Patched(BmpFile(picture.convertToFormat(QImage::Format_Indexed8)), kBmpCompression, 2),
+        Patched(Patched(BmpFile(picture), kBmpBits, 16), kBmpCompression, 3),
         Patched(PngFile(FlatPicture({1, 1}, kRed)), kPngInterlace, 1),
     };
     for (const auto format : {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB32, QImage::Format_ARGB32,
@@ -149,7 +157,7 @@ TEST_F(DeviceTest, Picture)
         CImageItem item;
         item.SetFileName(u"a.jpg");
         item.ReadGpsInfo();
-        if (const SIZE size = item.GetResolution(); std::int64_t{size.cx} * size.cy > kMostPixels)
+        if (!IsWorthDecoding(item.GetResolution(), input))
             return;
         EXPECT_TRUE(item.MakeThumbnail(kCell));
         View(item.GetFullPath());

@@ -1,8 +1,9 @@
-// The phone's one typeface, and text drawn in it. Nothing is loaded before the first text.
+// The phone's one typeface, and text drawn in it.
 #include "platform/base/QtTypes.h"
 #include "platform/graphics/Objects.h"
 #include "platform/graphics/Surfaces.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -45,6 +46,11 @@ int TextFlags(UINT format)
 }
 
 } // namespace
+
+void platform::PrepareFonts()
+{
+    QFontDatabase::styles(ToQt(kTypeface));
+}
 
 QFont platform::ToQFont(HFONT font)
 {

@@ -46,22 +46,6 @@ QImage::Format FormatOfDepth(int bits)
     }
 }
 
-// calloc leaves a large picture's pages untouched until they are drawn on.
-QImage BlackImage(std::int64_t width, std::int64_t height, int bits)
-{
-    const QImage::Format format = FormatOfDepth(bits);
-    const std::int64_t stride = (width * bits + 31) / 32 * 4;
-    if (format == QImage::Format_Invalid || width <= 0 || height <= 0 || height > INT_MAX / stride)
-        return {};
-    auto* pixels = static_cast<uchar*>(std::calloc(height, stride));
-    if (!pixels)
-        return {};
-    QImage image(pixels, static_cast<int>(width), static_cast<int>(height), stride, format, std::free, pixels);
-    if (image.isNull())
-        std::free(pixels);
-    return image;
-}
-
 } // namespace
 
 namespace platform {
@@ -79,6 +63,22 @@ Counted::~Counted()
 int DrawingObjectCount()
 {
     return g_objectCount;
+}
+
+// calloc leaves a large picture's pages untouched until they are drawn on.
+QImage BlackImage(std::int64_t width, std::int64_t height, int bits)
+{
+    const QImage::Format format = FormatOfDepth(bits);
+    const std::int64_t stride = (width * bits + 31) / 32 * 4;
+    if (format == QImage::Format_Invalid || width <= 0 || height <= 0 || height > INT_MAX / stride)
+        return {};
+    auto* pixels = static_cast<uchar*>(std::calloc(height, stride));
+    if (!pixels)
+        return {};
+    QImage image(pixels, static_cast<int>(width), static_cast<int>(height), stride, format, std::free, pixels);
+    if (image.isNull())
+        std::free(pixels);
+    return image;
 }
 
 HBITMAP AdoptImage(QImage image)

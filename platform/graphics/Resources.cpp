@@ -1,6 +1,8 @@
 #include "platform/Resources.h"
 
 #include "platform/graphics/Objects.h"
+#include "platform/graphics/Surfaces.h"
+#include "platform/imaging/PictureFile.h"
 
 #include <algorithm>
 #include <map>
@@ -18,8 +20,10 @@ const Resource* Find(HINSTANCE instance, std::vector<Resource> ResourceTable::*k
     return found == all.end() ? nullptr : &*found;
 }
 
-// Each picture is decoded once; its copies share the pixels until one of them is drawn on.
-QImage Decoded(const PictureResource& picture)
+} // namespace
+
+// Not by Qt's reader, which would first load every picture plugin that is installed.
+QImage platform::ToQImage(const PictureResource& picture)
 {
     static std::mutex lock;
     static std::map<const BYTE*, QImage> decoded;
@@ -27,13 +31,11 @@ QImage Decoded(const PictureResource& picture)
     const std::lock_guard guard(lock);
     QImage& image = decoded[picture.png.data()];
     if (image.isNull()) {
-        image.loadFromData(picture.png.data(), static_cast<int>(picture.png.size()), "PNG");
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (const Pixels pixels = DecodePng(picture.png))
+            image = pixels.View().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     return image;
 }
-
-} // namespace
 
 std::u16string_view LoadStringW(HINSTANCE instance, UINT id)
 {
@@ -44,7 +46,7 @@ std::u16string_view LoadStringW(HINSTANCE instance, UINT id)
 HBITMAP LoadBitmap(HINSTANCE instance, UINT id)
 {
     const PictureResource* picture = Find(instance, &ResourceTable::bitmaps, id);
-    return picture ? platform::AdoptImage(Decoded(*picture)) : nullptr;
+    return picture ? platform::AdoptImage(platform::ToQImage(*picture)) : nullptr;
 }
 
 const PictureResource* LoadIcon(HINSTANCE instance, UINT id)

@@ -4,11 +4,14 @@
 #include "platform/files/Mounts.h"
 #include "platform/host/Instance.h"
 #include "platform/host/Options.h"
+#include "platform/phone/SessionBus.h"
 #include "platform/windows/Activation.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Screen.h"
 
 #include <QApplication>
+
+#include <thread>
 
 using namespace platform;
 
@@ -51,9 +54,11 @@ void DecodeNamedPicture(const Options& options)
 
 int RunOnScreen(const Options& options, const Instance& instance, std::u16string_view commandLine, char* name)
 {
+    ForbidStartingBus();
     DecodeNamedPicture(options);
     int count = 1; // Qt is not to read the options
     const QApplication application(count, &name);
+    const std::jthread fonts(PrepareFonts);
     AttachQtEvents();
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,

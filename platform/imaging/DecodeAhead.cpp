@@ -59,20 +59,24 @@ struct Job {
     std::optional<FileVersion> version;
     Pixels result;
 
-    void Run()
+    // False when there is nothing to decode.
+    bool Prepare(PictureFile& file)
     {
-        PictureFile file;
-        if (FAILED(file.Open(hostPath)))
-            return;
-        version = file.Version();
-        if (!version || FAILED(result.Allocate(SizeToDecode(file, purpose, box), file.GetHeader().FullColor())) ||
-            FAILED(file.Decode(result, stop.get_token())))
+        if (SUCCEEDED(file.Open(hostPath)))
+            version = file.Version();
+        return version && SUCCEEDED(result.Allocate(SizeToDecode(file, purpose, box), file.GetHeader().FullColor()));
+    }
+
+    void Decode(const PictureFile& file)
+    {
+        if (FAILED(file.Decode(result, stop.get_token())))
             result = {};
     }
 };
 using Jobs = std::vector<std::shared_ptr<Job>>;
 
-// The threads exist only while there is work.
+// The threads exist only while there is work. Each calls in the next when it has found something to decode, so a page of
+// photos that bring their own thumbnails costs a single thread.
 class Pool {
 public:
     ~Pool() { Stop(); }
@@ -89,7 +93,7 @@ public:
                 old->stop.request_stop();
         }
         JobsFor(purpose) = std::move(jobs);
-        StartThreads();
+        CallInThread();
     }
 
     Pixels Take(const PictureFile& file, SIZE size)
@@ -98,7 +102,7 @@ public:
         const std::shared_ptr<Job> job = Remove(file.HostPath(), size);
         if (!job)
             return {};
-        m_jobDone.wait(lock, [&] { return job->state != Job::State::Running; });
+        m_progress.wait(lock, [&] { return job->state != Job::State::Running; });
         const bool serves = job->result && Covers(job->result.Size(), size, kRoundingSlack);
         return serves && job->version == file.Version() ? std::move(job->result) : Pixels{};
     }
@@ -112,9 +116,9 @@ public:
 
     void Join()
     {
-        std::list<Worker> workers; // joined when it goes, after the lock
-        const std::scoped_lock lock(m_lock);
-        workers.swap(m_workers);
+        std::unique_lock lock(m_lock);
+        m_progress.wait(lock, [this] { return std::ranges::all_of(m_workers, &Worker::ended); });
+        m_workers.clear();
     }
 
 private:
@@ -151,14 +155,13 @@ private:
         return waiting;
     }
 
-    void StartThreads()
+    void CallInThread()
     {
         m_workers.remove_if([](const Worker& worker) { return worker.ended; });
-        const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
-        for (std::size_t count = WaitingJobs().size(); count > 0 && m_workers.size() < most; --count) {
-            Worker& worker = m_workers.emplace_back();
-            worker.thread = std::jthread([this, &worker] { Work(worker); });
-        }
+        if (WaitingJobs().empty() || m_workers.size() >= m_mostThreads)
+            return;
+        Worker& worker = m_workers.emplace_back();
+        worker.thread = std::jthread([this, &worker] { Work(worker); });
     }
 
     void Work(Worker& worker)
@@ -169,16 +172,30 @@ private:
             Job& job = *waiting.front();
             job.state = Job::State::Running;
             lock.unlock();
-            job.Run();
+            Run(job);
             lock.lock();
             job.state = Job::State::Done;
-            m_jobDone.notify_all();
+            m_progress.notify_all();
         }
         worker.ended = true;
+        m_progress.notify_all();
     }
 
+    void Run(Job& job)
+    {
+        PictureFile file;
+        if (!job.Prepare(file))
+            return;
+        {
+            const std::scoped_lock lock(m_lock);
+            CallInThread();
+        }
+        job.Decode(file);
+    }
+
+    const std::size_t m_mostThreads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
     std::mutex m_lock;
-    std::condition_variable m_jobDone;
+    std::condition_variable m_progress;
     Jobs m_thumbnails;
     Jobs m_viewing;
     std::list<Worker> m_workers;

@@ -101,4 +101,16 @@ HRESULT DecodeJpeg(std::span<const BYTE> jpeg, Pixels& target)
     return DecodeWith(kJpegCodec, input, target, {});
 }
 
+Pixels DecodePng(std::span<const BYTE> png)
+{
+    Input input(png);
+    const std::optional<Header> header = kPngCodec.readHeader(input);
+    input.Seek(0);
+    Pixels pixels;
+    if (!header || FAILED(pixels.Allocate(header->size, PixelFormat32bppARGB)) ||
+        FAILED(DecodeWith(kPngCodec, input, pixels, {})))
+        return {};
+    return pixels;
+}
+
 } // namespace platform

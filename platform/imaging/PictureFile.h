@@ -39,6 +39,9 @@ private:
     Header m_header;
 };
 
+// Fills `target` at its size and in its format.
 HRESULT DecodeJpeg(std::span<const BYTE> jpeg, Pixels& target);
+// At its own size and with alpha; empty when it is damaged.
+Pixels DecodePng(std::span<const BYTE> png);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/QtTypes.h"
 #include "platform/files/Mounts.h"
+#include "platform/phone/SessionBus.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -66,6 +67,18 @@ void Reap(pid_t child)
     --runningCommands;
 }
 
+// Ends with a null.
+std::vector<char*> EnvironmentToPassOn()
+{
+    std::vector<char*> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        if (!ForbidsStartingBus(*entry))
+            entries.push_back(*entry);
+    }
+    entries.push_back(nullptr);
+    return entries;
+}
+
 // Not through QProcess, whose arguments cannot hold a name that is no UTF-8.
 bool Spawn(std::vector<std::string> words)
 {
@@ -74,7 +87,7 @@ bool Spawn(std::vector<std::string> words)
 
     const SpawnSettings settings;
     pid_t child = 0;
-    errno = posix_spawnp(&child, arguments[0], &settings.files, &settings.attributes, arguments.data(), environ);
+    errno = posix_spawnp(&child, arguments[0], &settings.files, &settings.attributes, arguments.data(), EnvironmentToPassOn().data());
     if (errno != 0)
         return FailWithErrno();
     ++runningCommands;

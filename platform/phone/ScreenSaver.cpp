@@ -1,10 +1,9 @@
 #include "platform/phone/ScreenSaver.h"
 
 #include "platform/Types.h"
+#include "platform/phone/SessionBus.h"
 
 #include <dbus/dbus.h>
-
-#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -20,15 +19,6 @@ void CloseConnection(DBusConnection* connection)
 }
 using Connection = Owned<DBusConnection*, CloseConnection>;
 using Message = Owned<DBusMessage*, dbus_message_unref>;
-
-// Left to itself, the library would start a bus where there is none.
-std::string SessionBusAddress()
-{
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-        return address;
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    return folder ? std::string("unix:path=") + folder + "/bus" : "";
-}
 
 bool Ask(DBusConnection* bus)
 {

@@ -39,8 +39,9 @@ private:
 
 std::atomic<HCURSOR> currentCursor = IDC_ARROW;
 
-HDC OpenDC(const Window& window, const QRect& clip)
+HDC OpenDC(Window& window, const QRect& clip)
 {
+    window.isBlank = false;
     const QPoint origin = ToQt(window.ClientArea()).topLeft();
     return CreateSurfaceDC(window.surface, clip, [widget = window.widget, origin](const QRect& changed) {
         if (widget)
@@ -75,12 +76,8 @@ void platform::FitSurface(Window& window)
     if (window.surface->size() == size)
         return;
     // A context that is open keeps the old surface; what is new in the copy is black.
-    auto resized = std::make_shared<QImage>(window.surface->copy({{}, size}));
-    if (resized->isNull()) {
-        *resized = QImage(size, QImage::Format_RGB16);
-        resized->fill(0);
-    }
-    window.surface = std::move(resized);
+    window.surface = std::make_shared<QImage>(
+        window.isBlank ? BlackImage(size.width(), size.height(), GetDeviceCaps(nullptr, BITSPIXEL)) : window.surface->copy({{}, size}));
     InvalidateRect(window.handle, nullptr, true);
 }
 

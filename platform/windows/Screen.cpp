@@ -102,10 +102,8 @@ void platform::ShowScreen()
         return;
     if (const WindowPtr main = Lookup(MainWindow())) {
         host->setWindowTitle(ToQt(main->title));
-        if (const PictureResource* icon = main->kind.icon) {
-            const QByteArrayView png(icon->png.data(), static_cast<qsizetype>(icon->png.size()));
-            host->setWindowIcon(QPixmap::fromImage(QImage::fromData(png, "PNG")));
-        }
+        if (const PictureResource* icon = main->kind.icon)
+            host->setWindowIcon(QPixmap::fromImage(ToQImage(*icon)));
     }
     host->show();
 }

@@ -1,9 +1,11 @@
 #include "platform/Programs.h"
 #include "platform/Registry.h"
 #include "platform/phone/Commands.h"
+#include "platform/phone/SessionBus.h"
 #include "tests/support/DeviceTest.h"
 #include "tests/support/PhoneRecorder.h"
 
+#include <QtGlobal>
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
@@ -70,6 +72,22 @@ TEST_F(Programs, InheritNoFilesAndLeaveNoZombies)
     EXPECT_THAT(Contents(u"\\report"), testing::StartsWith("/dev/null /dev/null /dev/null"));
     EXPECT_THAT(Contents(u"\\report"), testing::Not(HasSubstr("report")));
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(Programs, MayStartABusThoughTheGalleryMayNot)
+{
+    const PhoneRecorder phone;
+    Write(u"\\report");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", ScratchFolder().c_str());
+    platform::ForbidStartingBus();
+    EXPECT_TRUE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+
+    SetOpenCommand(u"sh -c \"env > $0\"");
+    EXPECT_TRUE(Open(u"\\report"));
+    phone.Commands();
+    EXPECT_THAT(Contents(u"\\report"), HasSubstr("XDG_RUNTIME_DIR="));
+    EXPECT_THAT(Contents(u"\\report"), testing::Not(HasSubstr("DBUS_SESSION_BUS_ADDRESS=")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/Com.h"
 
+#include <functional>
 #include <optional>
 
 constexpr GUID ImagingGuid(DWORD first, WORD second)
@@ -59,6 +60,10 @@ public:
     // Stretches the picture over `target` and blends its transparent parts; exchanged edges mirror it. This costs by
     // the pixels shown, and a file is not decoded again.
     virtual HRESULT Draw(HDC dc, const RECT& target) = 0;
+
+    // Says that a picture that has been drawn is about to be drawn larger. Draw then stretches the pixels that it has,
+    // rather than wait for more, until another thread has decoded those and calls `whenSharper`.
+    virtual void SharpenAhead(std::function<void()> /*whenSharper*/) {}
 
     // From the embedded thumbnail when that is large enough and has the picture's shape.
     virtual HRESULT GetThumbnail(SIZE size, ComPtr<IImage>& thumbnail) = 0;

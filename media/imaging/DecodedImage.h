@@ -55,7 +55,7 @@ public:
     void FreeScreenBitmaps();
     void ReleaseAll();
 
-    // For a JPEG or BMP picture only.
+    // Only a JPEG or BMP picture gets a full-size bitmap and counts as decoding; any other is left to its image.
     void StartFullSizeDecode(HWND notify);
     bool IsDecoding() const { return m_bDecoding; }
     bool IsFullSizeDecoded() const { return m_bFullSizeDecoded; }

@@ -33,8 +33,10 @@ ComPtr<IBitmapImage> DecodeAsLargeAsPossible(IImage& image, SIZE fullSize)
 
 void CDecodedImage::StartFullSizeDecode(HWND notify)
 {
-    if (!m_bLoaded || !m_ptImage || !IsBmpOrJpeg() || !notify || m_bDecoding)
+    if (!m_bLoaded || !m_ptImage || IsAnimatedGif() || !notify || m_bDecoding)
         return;
+    if (!IsBmpOrJpeg())
+        return m_ptImage->SharpenAhead([notify] { PostMessage(notify, WM_EV_INVALIDATE); });
     WaitForFullSizeDecode(); // an earlier thread may be about to end
     m_hNotifyWnd = notify;
 

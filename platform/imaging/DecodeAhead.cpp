@@ -75,8 +75,8 @@ struct Job {
 };
 using Jobs = std::vector<std::shared_ptr<Job>>;
 
-// The threads exist only while there is work. Each calls in the next when it has found something to decode, so a page of
-// photos that bring their own thumbnails costs a single thread.
+// The threads exist only while there is work. Each calls in the next when it has found something to decode, so a page
+// of photos that bring their own thumbnails costs a single thread.
 class Pool {
 public:
     ~Pool() { Stop(); }

@@ -1,4 +1,5 @@
 // The image of a picture file.
+#include "platform/base/Waiting.h"
 #include "platform/files/Mounts.h"
 #include "platform/imaging/DecodeAhead.h"
 #include "platform/imaging/Drawable.h"
@@ -12,6 +13,11 @@ namespace {
 class FileImage final : public Image {
 public:
     explicit FileImage(PictureFile file) : m_file(std::move(file)) {}
+    ~FileImage() override
+    {
+        m_stop.request_stop();
+        WaitUntil([this] { return !m_isSharpening; });
+    }
 
     HRESULT GetImageInfo(ImageInfo& info) override
     {
@@ -32,6 +38,20 @@ public:
             return result;
         const bool needsMore = !Covers(m_first.drawable.Get().Size(), size);
         return (needsMore && SUCCEEDED(DecodeOnce(full, m_full)) ? m_full : m_first).drawable.Draw(dc, target);
+    }
+
+    void SharpenAhead(std::function<void()> whenSharper) override
+    {
+        const std::scoped_lock lock(m_drawLock);
+        if (m_full.result || Covers(m_first.drawable.Get().Size(), GetHeader().size))
+            return;
+        m_full.result = E_PENDING;
+        m_isSharpening = true;
+        const auto work = [this, whenSharper = std::move(whenSharper)] {
+            if (DecodeFullSize())
+                whenSharper();
+        };
+        StartWorker(work, [this] { m_isSharpening = false; });
     }
 
     HRESULT PushIntoSink(IImageSink& sink) override
@@ -62,18 +82,33 @@ private:
         return !embedded.empty() && SUCCEEDED(DecodeJpeg(embedded, target)) ? S_OK : Render(target);
     }
 
+    PixelFormatID FormatToDraw() const { return GetHeader().hasAlpha ? PixelFormat32bppARGB : PixelFormat16bppRGB565; }
+
     HRESULT DecodeOnce(SIZE size, Decoded& decoded) const
     {
-        const PixelFormatID format = GetHeader().hasAlpha ? PixelFormat32bppARGB : PixelFormat16bppRGB565;
         if (!decoded.result)
-            decoded.result = Image::Render(size, format, decoded.drawable.Change());
+            decoded.result = Image::Render(size, FormatToDraw(), decoded.drawable.Change());
         return *decoded.result;
+    }
+
+    bool DecodeFullSize()
+    {
+        Pixels pixels;
+        if (FAILED(pixels.Allocate(GetHeader().size, FormatToDraw())) ||
+            FAILED(m_file.Decode(pixels, m_stop.get_token())))
+            return false;
+        const std::scoped_lock lock(m_drawLock);
+        m_full.drawable.Change() = std::move(pixels);
+        m_full.result = S_OK;
+        return true;
     }
 
     PictureFile m_file;
     std::mutex m_drawLock;
     Decoded m_first;
     Decoded m_full;
+    std::stop_source m_stop;
+    bool m_isSharpening = false;
 };
 
 } // namespace

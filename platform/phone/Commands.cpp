@@ -87,7 +87,8 @@ bool Spawn(std::vector<std::string> words)
 
     const SpawnSettings settings;
     pid_t child = 0;
-    errno = posix_spawnp(&child, arguments[0], &settings.files, &settings.attributes, arguments.data(), EnvironmentToPassOn().data());
+    errno = posix_spawnp(&child, arguments[0], &settings.files, &settings.attributes, arguments.data(),
+                         EnvironmentToPassOn().data());
     if (errno != 0)
         return FailWithErrno();
     ++runningCommands;

@@ -77,7 +77,8 @@ void platform::FitSurface(Window& window)
         return;
     // A context that is open keeps the old surface; what is new in the copy is black.
     window.surface = std::make_shared<QImage>(
-        window.isBlank ? BlackImage(size.width(), size.height(), GetDeviceCaps(nullptr, BITSPIXEL)) : window.surface->copy({{}, size}));
+        window.isBlank ? BlackImage(size.width(), size.height(), GetDeviceCaps(nullptr, BITSPIXEL))
+                       : window.surface->copy({{}, size}));
     InvalidateRect(window.handle, nullptr, true);
 }
 

@@ -43,7 +43,7 @@ struct Window {
     QPointer<QWidget> widget; // none without a screen
 
     std::shared_ptr<QImage> surface; // the client area; none for a control
-    bool isBlank = true; // nothing has been drawn on it, so there is nothing to keep
+    bool isBlank = true;             // nothing has been drawn on it, so there is nothing to keep
     QRect invalid;
     bool needsErasing = false;
     unsigned paints = 0;

@@ -181,10 +181,24 @@ TEST_F(DecodedImage, DrawsEveryPixelOnceItIsDecodedAtFullSize)
     EXPECT_EQ(whole(), picture);
     image->FreeFullSizeBitmap();
     EXPECT_NE(whole(), picture);
+}
 
+TEST_F(DecodedImage, SharpensAPngBeforeItIsDrawnLarger)
+{
+    const QImage picture = NumberedPicture({601, 9});
     ASSERT_TRUE(Load(PngFile(picture)));
     DecodeFullSize();
+    DecodeFullSize();
+    EXPECT_EQ(notices, 1);
     EXPECT_FALSE(image->IsFullSizeDecoded());
+    std::filesystem::resize_file(HostPath(kPath), 0); // so the drawing cannot decode it
+    EXPECT_EQ(Drawn({601, 9}, {0, 0, 601, 9}, false, 0), picture);
+
+    // It may go while its thread is at work.
+    ASSERT_TRUE(Load(PngFile(QuadrantPicture({1000, 1000}))));
+    image->StartFullSizeDecode(window);
+    EXPECT_TRUE(HasQuadrants(Drawn({400, 400}, {0, 0, 400, 400}, false, 0)));
+    image.reset();
 }
 
 TEST_F(DecodedImage, RetriesTheStoredSizeInTenthsWhileMemoryIsShort)

@@ -30,7 +30,8 @@ using Programs = DeviceTest;
 
 TEST_F(Programs, AreListedInANewRegistry)
 {
-    EXPECT_THAT(Contents(u"\\Windows\\registry.ini"), HasSubstr("Software\\Lumetta\\Commands\\Mail=xdg-email --attach\n"));
+    EXPECT_THAT(Contents(u"\\Windows\\registry.ini"),
+                HasSubstr("Software\\Lumetta\\Commands\\Mail=xdg-email --attach\n"));
 }
 
 TEST_F(Programs, GetAnyNameAsOneArgument)

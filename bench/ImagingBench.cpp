@@ -1,10 +1,11 @@
 // Thumbnails of a 12-megapixel photo against a bare one-eighth decode, and saving it turned against `vips rot`.
 #include "bench/Ratio.h"
-#include "media/edit/ImageEditInfo.h"
+#include "media/common/Log.h"
+#include "media/imaging/Geometry.h"
 #include "media/imaging/ImageCtrl.h"
-#include "media/imaging/ImageLib.h"
 #include "platform/files/Mounts.h"
 #include "tools/pictures/PictureFiles.h"
+#include "views/QMVConnector.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr SIZE kPhotoSize{4000, 3000};
 constexpr SIZE kCell{138, 134};
+constexpr int kRepetitions = 5;
 
 // A gradient with grain, which costs the decoder what a camera's photo does.
 QImage Photo()
@@ -56,19 +58,15 @@ bool MakeThumbnail(std::u16string_view path)
     return CImageCtrl::getInstance()->CreateThumbnail(path, kCell).bitmap != nullptr;
 }
 
-// The steps of the editor's save.
-bool SaveTurned(std::u16string_view path, std::u16string_view target)
+// As the editor asks for it. With no view open, only the file tells how it went.
+bool SaveTurned(CQMVConnector& connector, std::u16string_view path, std::u16string_view target)
 {
-    CImageLib& library = *CImageLib::getInstance();
     CImageEditInfo info;
-    info.SetRotation(90);
-    ComPtr<IImage> source;
-    CImageLib::Bitmap bitmap;
-    if (FAILED(library.CreateImageFromFile(path, source)) ||
-        FAILED(library.CreateBitmapFromImage(*source, bitmap, PixelFormat16bppRGB565)))
-        return false;
-    const auto turned = library.ApplyEditInfoNoResize(std::move(bitmap), info).As<IImage>();
-    return turned && SUCCEEDED(library.SaveImageToFile(*turned, target, u"image/jpeg"));
+    info.SetSourcePath(path);
+    info.SetImageSize(kPhotoSize);
+    info.SetRotation(kQuarterTurn);
+    connector.RequestSaveEditedImage(target, SAVE_FORMAT_JPEG, false, info, 0);
+    return CImageCtrl::getInstance()->GetImageSize(target) == TurnedSize(kPhotoSize, kQuarterTurn);
 }
 
 void Add(const char* name, const std::function<bool()>& work)
@@ -81,7 +79,11 @@ void Add(const char* name, const std::function<bool()>& work)
             }
         }
     };
-    benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(name, run)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.1)
+        ->Repetitions(kRepetitions);
 }
 
 } // namespace
@@ -93,6 +95,8 @@ int main(int argc, char** argv)
     const std::string camera = root + "/camera.jpg";
     const std::string saved = root + "/saved.jpg";
     platform::MountDevice(root);
+    g_ptLogger = CPPCLog::getInstance();
+    CQMVConnector connector(nullptr);
     const QImage photo = Photo();
     std::ofstream(root + "/bare.jpg") << JpegFile(photo, {.quality = 90});
     std::ofstream(camera) << JpegFile(photo, {.thumbnail = photo.scaled(320, 240), .quality = 90});
@@ -106,7 +110,7 @@ int main(int argc, char** argv)
     });
     Add("save turned", [&] {
         std::filesystem::remove(saved);
-        return SaveTurned(u"\\camera.jpg", u"\\saved.jpg");
+        return SaveTurned(connector, u"\\camera.jpg", u"\\saved.jpg");
     });
     return RunAndPrintRatios(argc, argv,
                              {{"embedded thumbnail", "one-eighth decode", 0.05},

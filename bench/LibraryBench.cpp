@@ -103,18 +103,15 @@ int main(int argc, char** argv)
     for (const int count : {10'000, 100'000}) {
         Fill(device, count);
         const std::string size = std::to_string(count);
-        Register("List" + size, List, device.HostPath(FolderOfSize(count)));
-        Register("Scan" + size, Scan, count);
-        Register("Jump" + size, Jump, count);
-        Register("Remove" + size, Remove, count);
+        Register("list " + size, List, device.HostPath(FolderOfSize(count)));
+        Register("scan " + size, Scan, count);
+        Register("jump " + size, Jump, count);
+        Register("remove " + size, Remove, count);
     }
-    std::string interleave = "--benchmark_enable_random_interleaving=true"; // so that all meet the same load
-    std::vector arguments(argv, argv + argc);
-    arguments.push_back(interleave.data());
-    return RunAndPrintRatios(static_cast<int>(arguments.size()), arguments.data(),
-                             {{"Scan10000", "List10000", 3},
-                              {"Scan100000", "Scan10000", 13},
-                              {"List100000", "List10000", 13}, // the host's own share of that
-                              {"Jump100000", "Jump10000", 1.5},
-                              {"Remove100000", "Remove10000", 50}});
+    return RunAndPrintRatios(argc, argv,
+                             {{"scan 10000", "list 10000", 3},
+                              {"scan 100000", "scan 10000", 13},
+                              {"list 100000", "list 10000", 13}, // the host's own share of that
+                              {"jump 100000", "jump 10000", 1.5},
+                              {"remove 100000", "remove 10000", 50}});
 }

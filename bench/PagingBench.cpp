@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     constexpr double kSameCost = 1.2;
 
     std::vector<Ratio> ratios;
-    for (const auto& [name, move] : {std::pair("TurnPages", &TurnPages), std::pair("Jump", &Jump)}) {
-        const auto title = [&name = name](int files) { return name + ("/" + std::to_string(files)); };
+    for (const auto& [name, move] : {std::pair("turn pages", &TurnPages), std::pair("jump", &Jump)}) {
+        const auto title = [&name = name](int files) { return name + (" " + std::to_string(files)); };
         for (const int files : {kFew, kMany})
             benchmark::RegisterBenchmark(title(files).c_str(), Measure, move, files)->UseManualTime()->Iterations(1);
         ratios.push_back({title(kMany), title(kFew), kSameCost});

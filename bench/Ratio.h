@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            anyFailed |= run.error_occurred;
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const double time = run.real_accumulated_time / static_cast<double>(run.iterations);
@@ -34,16 +36,23 @@ public:
     }
 
     std::map<std::string, double> seconds;
+    bool anyFailed = false;
 };
 
-// The whole of a benchmark program's main function, once the benchmarks are registered.
+// The whole of a benchmark program's main function, once the benchmarks are registered. It fails when one of them did,
+// or a limit was missed.
 inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
 {
-    benchmark::Initialize(&argc, argv);
+    std::string interleave = "--benchmark_enable_random_interleaving=true"; // so that all meet the same load
+    std::vector arguments(argv, argv + argc);
+    arguments.push_back(interleave.data());
+    int count = argc + 1;
+    benchmark::Initialize(&count, arguments.data());
     BestTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
 
+    bool holds = !times.anyFailed;
     std::printf("\n");
     for (const auto& [measured, reference, limit] : ratios) {
         if (!times.seconds.contains(measured) || !times.seconds.contains(reference))
@@ -51,6 +60,7 @@ inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ra
         const double ratio = times.seconds[measured] / times.seconds[reference];
         std::printf("%s / %s: %.3f (at most %g)%s\n", measured.c_str(), reference.c_str(), ratio, limit,
                     ratio > limit ? " MISSED" : "");
+        holds &= ratio <= limit;
     }
-    return 0;
+    return holds ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/base/QtTypes.h"
+#include "platform/graphics/Pixels.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/windows/Look.h"
 #include "platform/windows/MessageQueue.h"
@@ -15,6 +16,24 @@
 using namespace platform;
 
 namespace {
+
+constexpr int kBandHeight = 16; // so many rows stay in the cache
+
+// A part of a surface in the host's pixels. The painter would do this too, but slowly, and on a pool of threads.
+QImage ToHostPixels(const QImage& surface, const QRect& part)
+{
+    const int scale = HostScale();
+    QImage host(part.size() * scale, QImage::Format_RGB32);
+    for (int y = 0; y < host.height(); y += scale) {
+        const uchar* from = surface.constScanLine(part.top() + y / scale) + part.left() * Rgb565::kBytes;
+        auto* row = reinterpret_cast<QRgb*>(host.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            std::fill_n(row + x * scale, scale, Rgb565::Load(from + x * Rgb565::kBytes));
+        for (int again = 1; again < scale; ++again)
+            std::memcpy(host.scanLine(y + again), row, host.bytesPerLine());
+    }
+    return host;
+}
 
 class SurfaceWidget : public QWidget {
 public:
@@ -31,7 +50,11 @@ private:
         if (!client.topLeft().isNull())
             look::DrawFrame(painter, rect(), ToQt(m_window.title));
         const QRect part = FromHost(event->rect()) & client;
-        painter.drawImage(ToHost(part), *m_window.surface, part.translated(-client.topLeft()));
+        for (int top = part.top(); top <= part.bottom(); top += kBandHeight) {
+            const QRect band = part & QRect(part.left(), top, part.width(), kBandHeight);
+            painter.drawImage(ToHost(band).topLeft(),
+                              ToHostPixels(*m_window.surface, band.translated(-client.topLeft())));
+        }
     }
 
     const Window& m_window;

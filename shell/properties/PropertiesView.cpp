@@ -148,7 +148,7 @@ void CPropertiesView::Forget()
 
 void CPropertiesView::OnKeyUp(WPARAM key)
 {
-    if (key == kOkKey)
+    if (key == kOkKey || key == VK_ESCAPE)
         Hide();
 }
 

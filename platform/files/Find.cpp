@@ -3,6 +3,7 @@
 #include "platform/base/HostTime.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/files/Aside.h"
 #include "platform/files/HostFiles.h"
 #include "platform/files/HostNames.h"
 #include "platform/files/Mounts.h"
@@ -72,13 +73,15 @@ bool MatchesWildcards(std::u16string_view name, std::u16string_view mask)
 class Search final : public KernelObject {
 public:
     Search() = default;
-    Search(Listing listing, std::u16string_view mask, bool inRoot)
+    Search(const std::string& folder, Listing listing, std::u16string_view mask, bool inRoot)
         : m_listing(std::move(listing)), m_mask(ToLower(mask)), m_inRoot(inRoot),
           m_hasCardSlot(inRoot && !CardFolder().empty()), m_cardIsDue(m_hasCardSlot)
     {
         while (const dirent* entry = NextEntry(m_listing.get()))
             m_entries.push_back({entry->d_ino, entry->d_name});
         m_listingError = errno;
+        if (std::ranges::any_of(m_entries, IsAsideName, &Entry::hostName))
+            SweepAsides(folder);
         // A folder lists its names in the order of their hashes. The files' records are read faster in the order in
         // which they are stored, and the more so the larger the folder.
         std::ranges::sort(m_entries, {}, &Entry::inode);
@@ -142,12 +145,9 @@ HANDLE FindOne(std::u16string_view path, FIND_DATA& found)
     return nullptr;
 }
 
-Listing OpenFolder(std::u16string_view folder)
+Listing OpenFolder(const std::string& hostPath)
 {
-    const auto hostPath = ToHostPath(folder);
-    if (!hostPath)
-        return nullptr;
-    Listing listing(opendir(hostPath->c_str()));
+    Listing listing(opendir(hostPath.c_str()));
     if (!listing)
         errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND) : FailWithErrno();
     return listing;
@@ -161,10 +161,13 @@ HANDLE FindFirstFileW(std::u16string_view pattern, FIND_DATA& found)
     const std::u16string_view mask = pattern.substr(folder.size());
     if (mask.find_first_of(u"*?") == std::u16string_view::npos || pattern.size() >= MAX_PATH)
         return FindOne(pattern, found);
-    Listing listing = OpenFolder(folder);
+    const auto hostPath = ToHostPath(folder);
+    if (!hostPath)
+        return nullptr;
+    Listing listing = OpenFolder(*hostPath);
     if (!listing)
         return nullptr;
-    auto search = std::make_unique<Search>(std::move(listing), mask, folder.size() <= 1);
+    auto search = std::make_unique<Search>(*hostPath, std::move(listing), mask, folder.size() <= 1);
     return search->Next(found) ? OpenHandle(std::move(search)) : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/files/Aside.h"
 #include "platform/files/ChangeQueue.h"
 #include "platform/files/FolderEvents.h"
 #include "platform/files/HostFiles.h"

@@ -113,7 +113,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to)
     // This file system cannot refuse by itself.
     if (LinkStatusOf(to))
         return Fail(ERROR_ALREADY_EXISTS);
-    return rename(from.c_str(), to.c_str()) == 0 || FailWithErrno();
+    return GetLastError() == ERROR_FILE_NOT_FOUND && (rename(from.c_str(), to.c_str()) == 0 || FailWithErrno());
 }
 
 bool SyncFolder(const std::string& folder)

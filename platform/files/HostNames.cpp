@@ -3,15 +3,12 @@
 #include "platform/Text.h"
 
 #include <QChar>
-#include <QRandomGenerator>
 
 namespace platform {
 
 namespace {
 
 constexpr char16_t kFirstEscape = 0xDC00;
-constexpr std::string_view kAsidePrefix = ".lumetta-";
-constexpr std::string_view kAsideSuffix = ".part";
 
 bool IsReserved(int character)
 {
@@ -47,19 +44,6 @@ std::u16string ShownText(std::u16string_view text)
             shown[i] -= kFirstEscape;
     }
     return shown;
-}
-
-std::string AsidePath(const std::string& hostPath)
-{
-    std::string path = HostFolderOf(hostPath) + '/';
-    return path.append(kAsidePrefix)
-        .append(std::to_string(QRandomGenerator::system()->generate64()))
-        .append(kAsideSuffix);
-}
-
-bool IsAsideName(std::string_view hostName)
-{
-    return hostName.starts_with(kAsidePrefix) && hostName.ends_with(kAsideSuffix);
 }
 
 std::string HostFolderOf(const std::string& hostPath)

@@ -17,10 +17,6 @@ std::optional<std::string> ToHostName(std::u16string_view deviceName);
 // A text with those four characters of any name in it put back, for the user to read.
 std::u16string ShownText(std::u16string_view text);
 
-// A fresh path beside `hostPath`, for something unfinished. Such names are never listed or reported.
-std::string AsidePath(const std::string& hostPath);
-bool IsAsideName(std::string_view hostName);
-
 std::string HostFolderOf(const std::string& hostPath);
 std::string HostNameOf(const std::string& hostPath);
 

@@ -35,7 +35,8 @@ void TakeOverPermissions(int file, const std::string& replaced)
     const auto old = LinkStatusOf(replaced);
     if (!old || !S_ISREG(old->st_mode))
         return;
-    std::ignore = fchown(file, old->st_uid, old->st_gid);
+    if (fchown(file, old->st_uid, old->st_gid) != 0)
+        std::ignore = fchown(file, geteuid(), old->st_gid);
     fchmod(file, old->st_mode & ACCESSPERMS);
 }
 
@@ -51,12 +52,6 @@ StagedFile::StagedFile(std::u16string_view devicePath, IfExists ifExists) : m_if
 StagedFile::StagedFile(std::string hostPath, IfExists ifExists) : m_target(std::move(hostPath)), m_ifExists(ifExists)
 {
     Note(Open());
-}
-
-StagedFile::~StagedFile()
-{
-    if (!m_aside.empty())
-        unlink(m_aside.c_str());
 }
 
 bool StagedFile::IsGood() const
@@ -82,8 +77,8 @@ bool StagedFile::Open()
     m_file = Descriptor(open(HostFolderOf(m_target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, DEFFILEMODE));
     if (m_file && access(PathOfDescriptor(m_file).c_str(), F_OK) == 0)
         return true;
-    m_aside = AsidePath(m_target);
-    m_file = Descriptor(open(m_aside.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, DEFFILEMODE));
+    m_aside.emplace(HostFolderOf(m_target));
+    m_file = Descriptor(open(m_aside->Path().c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, DEFFILEMODE));
     return m_file || FailWithErrno();
 }
 
@@ -92,22 +87,21 @@ bool StagedFile::PutInPlace()
     TakeOverPermissions(m_file.Get(), m_target);
     if (fsync(m_file.Get()) != 0)
         return FailWithErrno();
-    if (m_aside.empty()) {
-        m_aside = AsidePath(m_target);
-        if (linkat(AT_FDCWD, PathOfDescriptor(m_file).c_str(), AT_FDCWD, m_aside.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    if (!m_aside) {
+        m_aside.emplace(HostFolderOf(m_target));
+        if (linkat(AT_FDCWD, PathOfDescriptor(m_file).c_str(), AT_FDCWD, m_aside->Path().c_str(), AT_SYMLINK_FOLLOW) !=
+            0)
             return FailWithErrno();
     }
     m_file = Descriptor();
     if (m_ifExists == IfExists::Fail) {
-        if (!RenameWithoutReplacing(m_aside, m_target))
+        if (!RenameWithoutReplacing(m_aside->Path(), m_target))
             return false;
-    } else if (rename(m_aside.c_str(), m_target.c_str()) != 0) {
+    } else if (rename(m_aside->Path().c_str(), m_target.c_str()) != 0) {
         return FailWithErrno();
     }
-    m_aside.clear();
-    // The file has its name now and cannot be taken back, so this is no failure whatever the folder's sync gives.
-    SyncFolder(HostFolderOf(m_target));
-    return true;
+    m_aside.reset();
+    return SyncFolder(HostFolderOf(m_target));
 }
 
 bool StagedFile::Note(bool succeeded)

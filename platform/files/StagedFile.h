@@ -1,7 +1,7 @@
 // A file that is written aside and takes its name only when it is whole and synced.
 #pragma once
 
-#include "platform/files/Descriptor.h"
+#include "platform/files/Aside.h"
 
 namespace platform {
 
@@ -18,7 +18,6 @@ public:
     StagedFile(std::string hostPath, IfExists ifExists); // here names match exactly
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
-    ~StagedFile();
 
     bool IsGood() const;
 
@@ -27,6 +26,8 @@ public:
 
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+
+    // Should only the closing sync of the folder fail, the whole file has its name all the same.
     bool Commit();
 
 private:
@@ -36,8 +37,8 @@ private:
 
     std::string m_target;
     IfExists m_ifExists;
+    std::optional<Aside> m_aside; // once the file has a name
     Descriptor m_file;
-    std::string m_aside; // empty while the file has no name
     DWORD m_error = 0;
 };
 

@@ -111,6 +111,13 @@ bool Tree::HoldsReadOnlyFile() const
     return std::ranges::any_of(m_entries, IsReadOnly, &Entry::status);
 }
 
+bool Tree::HoldsLinkInto(const Status& place) const
+{
+    return std::ranges::any_of(m_entries, [&](const Entry& entry) {
+        return S_ISLNK(entry.status.st_mode) && LeadsInto(m_root + entry.path, place);
+    });
+}
+
 std::uint64_t Tree::CopyWork() const
 {
     std::uint64_t work = 0;
@@ -155,10 +162,10 @@ bool Tree::Remove(const Progress& progress) const
     });
 }
 
-bool Tree::RemoveCopied() const
+bool Tree::RemoveCopied(const std::string& root) const
 {
     return std::all_of(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) {
-        const std::string path = m_root + entry.path;
+        const std::string path = root + entry.path;
         const auto now = LinkStatusOf(path);
         const bool hasArrived =
             now && IsCopied(entry.status) && (S_ISDIR(entry.status.st_mode) || IsUnchanged(entry.status, *now));

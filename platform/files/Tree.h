@@ -16,6 +16,7 @@ public:
     // By how much the longest of the phone's paths within it exceeds the root's.
     std::size_t Depth() const;
     bool HoldsReadOnlyFile() const;
+    bool HoldsLinkInto(const Status& place) const;
 
     // What CopyTo and Remove report to their progress in all.
     std::uint64_t CopyWork() const;
@@ -27,8 +28,8 @@ public:
     // What has appeared since the survey stays, with the folders around it.
     bool Remove(const Progress& progress = {}) const;
 
-    // The same after a copy: what the copy lacks, or what has been written to since, stays too.
-    bool RemoveCopied() const;
+    // The same after a copy, with the root now at `root`: what the copy lacks, or has been written to since, stays too.
+    bool RemoveCopied(const std::string& root) const;
 
 private:
     struct Entry {

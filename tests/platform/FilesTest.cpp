@@ -135,7 +135,7 @@ TEST_F(Files, ListsOnlyFilesAndFoldersAndMarksThem)
     MakeLink(u"\\A\\link", u"\\My Documents");
     MakeLink(u"\\A\\dangling.jpg", u"\\nothing");
     mkfifo(HostPath(u"\\A\\pipe.jpg").c_str(), 0600);
-    std::ofstream(platform::AsidePath(HostPath(u"\\A\\locked.jpg"))) << "left by a kill";
+    Write(u"\\A\\.lumetta-01234567890123456789.part", "left by a kill");
 
     EXPECT_THAT(Find(u"\\A\\*"), ElementsAre(u"link", u"locked.jpg"));
     EXPECT_FALSE(CreateFileW(u"\\A\\pipe.jpg"));

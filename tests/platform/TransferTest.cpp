@@ -1,17 +1,40 @@
 #include "platform/files/Transfer.h"
 
 #include "platform/FileOperation.h"
+#include "platform/Files.h"
 #include "tests/support/DeviceTest.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
 using testing::ElementsAre;
+
+// Permissions bind a thread without capabilities, even when the tests run as root.
+void AsOrdinaryUser(const std::function<void()>& action)
+{
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+        ASSERT_EQ(syscall(SYS_capset, &header, none), 0);
+        action();
+    }).join();
+}
+
+void List(std::u16string_view pattern)
+{
+    FIND_DATA found;
+    const FindHandle search(FindFirstFileW(pattern, found));
+    while (FindNextFileW(search.get(), found)) {
+    }
+}
 
 // Moves \From\X over a folder of that name on another file system, and steps in on the way.
 class Transfer : public DeviceTest {
@@ -73,6 +96,40 @@ TEST_F(Transfer, KilledItLosesNothingAndAFileLeavesNoLitter)
     ExpectUntouched();
 }
 
+TEST_F(Transfer, AListingSweepsNeitherWorkInHandNorALookalike)
+{
+    Write(u"\\Storage Card\\.lumetta-1.part");
+    Write(u"\\Storage Card\\.lumetta-01234567890123456789.part\\abandoned.jpg");
+    EXPECT_TRUE(MoveToCard(u"X", [](auto) {
+        List(u"\\Storage Card\\*");
+        return true;
+    }));
+    List(u"\\Storage Card\\*");
+    EXPECT_THAT(Names(u"\\Storage Card"), ElementsAre(u".lumetta-1.part", u"X"));
+    EXPECT_THAT(Names(u"\\Storage Card\\X"), ElementsAre(u"Sub", u"a.jpg"));
+}
+
+TEST_F(Transfer, ProtectedFoldersLeaveNeitherLitterNorHalfASource)
+{
+    Write(u"\\Storage Card\\X\\Locked\\old.jpg");
+    Write(u"\\From\\Moved X\\mine.jpg");
+    MakeReadOnly(u"\\Storage Card\\X\\Locked");
+    MakeReadOnly(u"\\From\\X\\Sub");
+    AsOrdinaryUser([&] { EXPECT_FALSE(MoveToCard(u"X", {})); });
+    EXPECT_THAT(Names(u"\\Storage Card"), ElementsAre(u"X"));
+    EXPECT_EQ(Contents(u"\\Storage Card\\X\\a.jpg") + Contents(u"\\Storage Card\\X\\Sub\\b.jpg"), "ab");
+    EXPECT_THAT(Names(u"\\From"), ElementsAre(u"Moved (2) X", u"Moved X"));
+    Discard(HostPath(u"\\From"));
+}
+
+TEST_F(Transfer, AnUnreadableFileStopsTheMove)
+{
+    fs::permissions(HostPath(u"\\From\\X\\a.jpg"), fs::perms::none);
+    AsOrdinaryUser([&] { EXPECT_FALSE(MoveToCard(u"X", {})); });
+    fs::permissions(HostPath(u"\\From\\X\\a.jpg"), fs::perms::owner_read);
+    ExpectUntouched();
+}
+
 TEST_F(Transfer, WhatDidNotArriveStaysInTheSource)
 {
     mkfifo(HostPath(u"\\From\\X\\pipe").c_str(), 0600);
@@ -105,7 +162,8 @@ TEST_F(Transfer, TheShellRefusesWhatWouldDestroyItsSourceOrThePhone)
     Write(u"\\From\\X\\X\\inner.jpg");
     MakeLink(u"\\Links\\a.jpg", u"\\From\\X\\a.jpg");
     MakeLink(u"\\Links\\Sub", u"\\From\\X\\Sub");
-    const std::pair<std::u16string, std::u16string> cases[] = {{u"\\From\\X\\X", u"\\From\\X"},
+    const std::pair<std::u16string, std::u16string> cases[] = {{u"\\Links", u"\\From\\X"},
+                                                               {u"\\From\\X\\X", u"\\From\\X"},
                                                                {u"\\From\\X", u"\\Links\\Sub\\X"},
                                                                {u"\\Links\\a.jpg", u"\\From\\X\\a.jpg"},
                                                                {u"\\From\\X", u"\\Windows"},

@@ -89,4 +89,5 @@ void GalleryTest::Quit()
         ADD_FAILURE() << "closing the window did not end the program";
         std::abort();
     }
+    m_run.reset(); // another process may start on the device now
 }

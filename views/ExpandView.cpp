@@ -9,6 +9,13 @@
 #include "platform/Shell.h"
 #include "resources/ResourceIds.h"
 
+#include <algorithm>
+
+RECT GetRectBetweenBars()
+{
+    return RECT::Of(GetScreenSize()).Grown(0, -kShellBarHeight);
+}
+
 void SetFullScreen(HWND hwnd, bool full, bool foreground)
 {
     if (!IsWindow(hwnd))
@@ -16,14 +23,19 @@ void SetFullScreen(HWND hwnd, bool full, bool foreground)
     if (foreground)
         SetForegroundWindow(hwnd);
 
-    const RECT screen = RECT::Of(GetScreenSize());
     if (full) {
-        MoveWindow(hwnd, screen, true);
+        MoveWindow(hwnd, RECT::Of(GetScreenSize()), true);
         SHFullScreen(hwnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
     } else {
         SHFullScreen(hwnd, SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON);
-        MoveWindow(hwnd, screen.Grown(0, -kShellBarHeight), true);
+        MoveWindow(hwnd, GetRectBetweenBars(), true);
     }
+}
+
+std::optional<int> HitTestRects(std::span<const RECT> rects, POINT point)
+{
+    const auto hit = std::ranges::find_if(rects, [=](const RECT& rect) { return PtInRect(rect, point); });
+    return hit == rects.end() ? std::nullopt : std::optional<int>(hit - rects.begin());
 }
 
 CExpandView::CExpandView(HINSTANCE instance, CQMVConnector* connector)

@@ -5,6 +5,8 @@
 #include "platform/Windows.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 class CDecodedImage;
 class CQMVConnector;
@@ -16,8 +18,12 @@ constexpr UINT WM_EV_FREEIMAGES = WM_USER + 300; // to the viewer: let go of the
 constexpr UINT WM_EV_RELOAD = WM_USER + 400;     // to the viewer: open the item again
 constexpr UINT WM_CHANGEVIEW = WM_APP + 123;     // to the main window: the viewer's mode in wParam, 0 when it has gone
 
+RECT GetRectBetweenBars();
 // Places a view over the whole screen or between the two bars.
 void SetFullScreen(HWND hwnd, bool full, bool foreground);
+
+// The index of the first rectangle that holds the point.
+std::optional<int> HitTestRects(std::span<const RECT> rects, POINT point);
 
 // The object lives as long as the program. Its window is made when an item is attached, and gone once it closes.
 class CExpandView {

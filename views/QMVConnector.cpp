@@ -98,7 +98,13 @@ HWND CQMVConnector::OpenMedia(CMediaItem* item, ExpandViewId id)
 
 HWND CQMVConnector::ReopenCurrentMedia()
 {
-    return m_factory.GetCreatedExpandViewWindow() ? LoadCurrent(m_ptCurrentItem, EXPAND_VIEW_IMAGE) : nullptr;
+    if (!m_factory.GetCreatedExpandViewWindow())
+        return nullptr;
+    HWND window = LoadCurrent(m_ptCurrentItem, EXPAND_VIEW_IMAGE);
+    // A viewer that gave up its pictures must not stay blank because the file has gone meanwhile.
+    if (const CExpandView* viewer = window ? nullptr : SelectExpandView(EXPAND_VIEW_IMAGE))
+        SendMessage(viewer->GetHwnd(), WM_EV_RELOAD);
+    return window;
 }
 
 bool CQMVConnector::OpenMediaFromExternal(CMediaItem* item)

@@ -56,6 +56,7 @@ HWND CCeBitBT::Create(HWND owner, int controlId, const RECT& place)
                              controlId, this);
     if (m_hWnd) {
         m_hParent = owner;
+        m_nControlId = controlId;
         SetWindowLong(m_hWnd, GWL_USERDATA, reinterpret_cast<LPARAM>(this));
         m_pfnOldProc = SubclassWindow(m_hWnd, SubclassProc);
     }
@@ -107,13 +108,13 @@ void CCeBitBT::OnDrawItem(const DRAWITEMSTRUCT& item)
 
 void CCeBitBT::DrawNormal(HDC dc, const RECT& bounds) const
 {
-    FillSolidRect(dc, bounds, GetSysColor(COLOR_BTNFACE));
+    FillSolidRect(dc, bounds, m_crFace);
     DrawTransparentBitmap(dc, m_nNormalBitmapId, m_rcImage.Origin());
 }
 
 void CCeBitBT::DrawPressed(HDC dc, const RECT& bounds) const
 {
-    DrawBox(dc, bounds, GetSysColor(COLOR_ACTIVEBORDER), GetSysColor(COLOR_BTNFACE));
+    DrawBox(dc, bounds, m_crBorder, m_crFace);
     DrawTransparentBitmap(dc, m_nPressedBitmapId, m_rcImage.Origin());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/Graphics.h"
 
 // Its owner passes WM_DRAWITEM on to OnDrawItem, and gets the clicks as WM_COMMAND and the keys as WM_KEYDOWN.
 class CCeBitBT {
@@ -20,6 +21,7 @@ public:
     bool SetPressedBitmap(UINT id);
     HWND Create(HWND owner, int controlId, const RECT& place);
 
+    int GetControlId() const { return m_nControlId; }
     void OnDrawItem(const DRAWITEMSTRUCT& item);
 
     void Move(const RECT& place) const { MoveWindow(m_hWnd, place, true); }
@@ -40,6 +42,9 @@ private:
     RECT m_rcImage;
     UINT m_nNormalBitmapId = 0;
     UINT m_nPressedBitmapId = 0;
+    int m_nControlId = 0;
+    COLORREF m_crFace = GetSysColor(COLOR_BTNFACE);
+    COLORREF m_crBorder = GetSysColor(COLOR_ACTIVEBORDER);
     bool m_bPressed = false;
     HWND m_hParent = nullptr;
     WNDPROC m_pfnOldProc = nullptr;

@@ -37,8 +37,7 @@ BufferedPaint::BufferedPaint(HWND window) : m_Window(window), m_Canvas(GetClient
 
 BufferedPaint::~BufferedPaint()
 {
-    if (!m_bDiscarded)
-        m_Canvas.CopyTo(m_Window.Dc(), Client());
+    m_Canvas.CopyTo(m_Window.Dc(), Client());
 }
 
 HFONT CreatePointFont(HDC dc, int points, std::u16string_view face, int weight)

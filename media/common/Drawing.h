@@ -109,13 +109,9 @@ public:
     HDC Dc() const { return m_Canvas.Dc(); }
     const RECT& Client() const { return m_Canvas.Bounds(); }
 
-    // The window keeps what it shows.
-    void Discard() { m_bDiscarded = true; }
-
 private:
     PaintDC m_Window;
     Canvas m_Canvas;
-    bool m_bDiscarded = false;
 };
 
 // Shows the wait cursor while it lives.

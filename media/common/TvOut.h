@@ -5,7 +5,6 @@
 class TvOutSwitch {
 public:
     void Set(bool on);
-    bool IsOn() const { return m_bOn; }
 
 private:
     bool m_bOn = false;

@@ -179,6 +179,11 @@ void CDecodedImage::FitToBox(SIZE box)
     m_nDecodeHeight = decode.cy;
 }
 
+bool CDecodedImage::IsStretched() const
+{
+    return m_ptScreenBitmap && m_ptScreenBitmap->GetSize().cx < TurnedSize(GetDisplaySize(), m_nExifRotation).cx;
+}
+
 void CDecodedImage::FitDisplaySize(int angle, SIZE box)
 {
     const SIZE display = ShrinkSizeToBox(box, TurnedSize(GetImageSize(), angle));

@@ -44,6 +44,8 @@ public:
     int GetAppliedRotation() const { return m_nAppliedRotation; }
 
     void FitToBox(SIZE box);
+    // The box has grown, and the picture is now shown larger than it was decoded.
+    bool IsStretched() const;
     // Makes the rotated bitmap, clockwise, and fits the display size into the box. False when nothing is loaded.
     bool Rotate(int angle, SIZE box);
 

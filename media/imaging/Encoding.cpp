@@ -31,7 +31,7 @@ HRESULT EncodeImageToFile(IImagingFactory& factory, IImage& image, const GUID& f
     return FAILED(result) ? result : EncodeImage(*encoder, image);
 }
 
-HRESULT EncodeImageToStream(IImagingFactory& factory, IImage& image, const GUID& format, IStream& stream)
+HRESULT EncodeToStream(IImagingFactory& factory, IImage& image, const GUID& format, IStream& stream)
 {
     const std::optional<CLSID> clsid = FindEncoder(factory, format);
     if (!clsid)

@@ -11,4 +11,4 @@ HRESULT EncodeImage(IImageEncoder& encoder, IImage& image);
 HRESULT EncodeImageToFile(IImagingFactory& factory, IImage& image, const GUID& format, std::u16string_view path,
                           ExistingFile existing = ExistingFile::Fail);
 // A stream gets the bare picture.
-HRESULT EncodeImageToStream(IImagingFactory& factory, IImage& image, const GUID& format, IStream& stream);
+HRESULT EncodeToStream(IImagingFactory& factory, IImage& image, const GUID& format, IStream& stream);

@@ -115,6 +115,22 @@ TEST_F(Editor, TheKeysReachEveryTool)
     EXPECT_TRUE(SameColor(ColorAt(saved.pixels, {9, 9}), RGB(91, 91, 91), 10));
 }
 
+TEST_F(Editor, OnATurnedScreenTheKeysGoUpAndDownBetweenTheLists)
+{
+    Open(u"a.jpg", JpegFile(QuadrantPicture(kPicture)));
+    TurnScreen();
+    Press(VK_RIGHT, 2);
+    const std::pair<WPARAM, int> steps[] = {{VK_UP, IDC_RESIZE_MODE},   {VK_RIGHT, IDC_RESIZE_MODE},
+                                            {VK_DOWN, IDC_RESIZE_SIZE}, {VK_UP, IDC_RESIZE_MODE},
+                                            {VK_DOWN, IDC_RESIZE_SIZE}, {VK_LEFT, IDC_RESIZE_MODE}};
+    for (const auto& [key, list] : steps) {
+        Press(key);
+        EXPECT_EQ(OnUi(GetFocus), Control(list));
+    }
+    EXPECT_EQ(ControlText(IDC_RESIZE_MODE), u"Pixels");
+    EXPECT_EQ(ControlText(IDC_RESIZE_SIZE), u"640x480");
+}
+
 TEST_F(Editor, StepsEndAtTenAndKeepThePhotosOrientation)
 {
     Open(u"a.jpg", JpegFile(FlatPicture(kPicture, RGB(200, 200, 200)), CameraExtras()));
@@ -272,6 +288,7 @@ TEST_F(Editor, ACutOrDeletedPhotoIsNotReplaced)
     TapSoftKey(u"OK");
     ExpectRefusal(u"Unable to save", "");
     EXPECT_THAT(Names(kFolder), testing::IsEmpty());
+    EXPECT_FALSE(ShownArea(kWhite).IsEmpty()) << "the viewer says that the file cannot be loaded";
 }
 
 TEST_F(Editor, APhotoThatHasGoneIsNotRemadeFromItsNamesake)

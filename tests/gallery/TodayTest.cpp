@@ -2,12 +2,24 @@
 
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "platform/base/QtTypes.h"
 #include "resources/ResourceIds.h"
+
+#include <QSettings>
 
 namespace {
 
 constexpr std::u16string_view kTodayKey = u"Software\\Microsoft\\Today";
 constexpr std::u16string_view kBackground = u"\\Windows\\stwater.gif";
+
+int g_announcements = 0;
+
+// Another program's window, which counts how often it is told that the Today screen has changed.
+LRESULT Listener(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_announcements += message == WM_WININICHANGE && wParam == 242;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
 
 class Today : public PictureToolTest {
 protected:
@@ -100,6 +112,30 @@ TEST_F(Today, OnlyTheCachedBackgroundsAreDeleted)
     EXPECT_EQ(Background().size, (SIZE{60, 40}));
     EXPECT_TRUE(Exists(inWindows(cached[0])));
     EXPECT_TRUE(Exists(inWindows(u"stwater.jpg")));
+}
+
+TEST_F(Today, TheChangeIsAnnouncedOnlyOnAPhoneWithTheTodayKey)
+{
+    g_announcements = 0;
+    const HWND listener = OnUi([] {
+        RegisterClassW({.lpfnWndProc = Listener, .lpszClassName = u"Listener"});
+        return CreateWindowExW(0, u"Listener", {}, WS_POPUP, {}, nullptr, 0);
+    });
+    Open(JpegFile(QuadrantPicture({100, 80})));
+    TapSoftKey(u"Done");
+    EXPECT_EQ(g_announcements, 1);
+
+    QSettings(QString::fromStdString(HostPath(u"\\Windows\\registry.ini")), QSettings::IniFormat)
+        .remove("HKEY_CURRENT_USER/" + platform::ToQt(kTodayKey).replace('\\', '/'));
+    Remove(kBackground);
+    Write(u"\\Windows\\stwater_240_400.gif");
+    SetAs();
+    TapSoftKey(u"Done");
+    EXPECT_EQ(Background().size, (SIZE{100, 80}));
+    EXPECT_FALSE(Text(u"Wall"));
+    EXPECT_TRUE(Exists(u"\\Windows\\stwater_240_400.gif"));
+    EXPECT_EQ(g_announcements, 1);
+    OnUi([=] { DestroyWindow(listener); });
 }
 
 TEST_F(Today, AFullDiskOrCancellingLeavesTheEarlierBackground)

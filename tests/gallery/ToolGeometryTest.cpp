@@ -18,7 +18,6 @@ constexpr SIZE kIndicator{36, 30};
 
 SIZE ClientOf(const ScreenMetrics& screen)
 {
-
     return {screen.size.cx, screen.size.cy - 2 * kShellBarHeight};
 }
 
@@ -51,19 +50,20 @@ TEST(ToolLayouts, NothingOverlapsOrSticksOutOnAnyScreen)
         SCOPED_TRACE(testing::Message() << screen.size.cx << "x" << screen.size.cy);
         const SIZE client = ClientOf(screen);
         const CropLayout crop = LayOutCrop(screen, client, kBanner, kIndicator);
-        ExpectTidy(client, {crop.banner, crop.area.Grown(1, 1), crop.indicator});
+        ExpectTidy(client, {crop.m_rcBanner, crop.m_rcArea.Grown(1, 1), crop.m_rcIndicator});
 
         const TodayLayout today = LayOutToday(screen, client, kBanner, kButton, kSlider);
-        ExpectTidy(client, {today.banner, today.area.Grown(1, 1), today.minusButton, today.plusButton, today.bar});
-        EXPECT_GE(today.area.Height(), 80);
+        ExpectTidy(client, {today.m_rcBanner, today.m_rcArea.Grown(1, 1), today.m_rcMinusButton, today.m_rcPlusButton,
+                            today.m_rcBar});
+        EXPECT_GE(today.m_rcArea.Height(), 80);
 
         const EditLayout editor = EditorOn(screen);
-        ExpectTidy(client, {editor.tools.begin(), editor.tools.end()});
-        for (std::vector<RECT> panel : {std::vector{editor.turnButtons[0], editor.turnButtons[1]},
-                                        {editor.stepButtons[0], editor.stepButtons[1], editor.slider},
-                                        {editor.modeList, editor.sizeList},
-                                        {editor.effectList}}) {
-            panel.insert(panel.end(), {editor.banner, editor.toolStrip, editor.frame});
+        ExpectTidy(client, {editor.m_aTools.begin(), editor.m_aTools.end()});
+        for (std::vector<RECT> panel : {std::vector{editor.m_rcButtonA, editor.m_rcButtonB},
+                                        {editor.m_rcButtonC, editor.m_rcButtonD, editor.m_rcSlider},
+                                        {editor.m_rcModeList, editor.m_rcSizeList},
+                                        {editor.m_rcEffectList}}) {
+            panel.insert(panel.end(), {editor.m_rcBanner, editor.m_rcToolStrip, editor.m_rcFrame});
             ExpectTidy(client, panel);
         }
     }
@@ -71,11 +71,11 @@ TEST(ToolLayouts, NothingOverlapsOrSticksOutOnAnyScreen)
 
 TEST(ToolLayouts, TheEditorHasAShapeForEachKindOfScreen)
 {
-    EXPECT_EQ(EditorOn({{240, 320}, 96, 96}).frame, (RECT{2, 44, 119, 219}));
-    EXPECT_EQ(EditorOn({{480, 800}, 192, 192}).frame, (RECT{78, 52, 402, 452}));
+    EXPECT_EQ(EditorOn({{240, 320}, 96, 96}).m_rcFrame, (RECT{2, 44, 119, 219}));
+    EXPECT_EQ(EditorOn({{480, 800}, 192, 192}).m_rcFrame, (RECT{78, 52, 402, 452}));
     const EditLayout wide = EditorOn({{800, 480}, 192, 192});
-    EXPECT_EQ(wide.frame, (RECT{4, 46, 328, 377}));
-    EXPECT_EQ(wide.sizeList, (RECT{524, 329, 780, 373}));
+    EXPECT_EQ(wide.m_rcFrame, (RECT{4, 46, 328, 377}));
+    EXPECT_EQ(wide.m_rcSizeList, (RECT{524, 329, 780, 373}));
     EXPECT_EQ(PlacePreview({10, 10, 172, 212}, {240, 320}), (RECT{16, 11, 166, 211}));
     EXPECT_EQ(PlacePreview({10, 10, 172, 212}, {5000, 1}).Size(), (SIZE{160, 1}));
 }

@@ -335,6 +335,20 @@ TEST_F(Viewer, FitsThePictureAnewWhenTheScreenTurns)
     EXPECT_TRUE(HasQuadrants(Screenshot().copy(0, 110, 240, 180)));
 }
 
+TEST_F(Viewer, AStepInALargerWindowBringsASharpPicture)
+{
+    QImage stripes = FlatPicture({320, 240}, kBlack);
+    for (int x = 1; x < stripes.width(); x += 2)
+        stripes.setPixel(x, 100, qRgb(255, 255, 255));
+    Add(u"one.bmp", BmpFile(stripes));
+    Add(u"two.bmp", BmpFile(stripes));
+    OpenFirst();
+    TurnScreen();
+    Swipe({300, 120}, {100, 120});
+    EXPECT_EQ(Pixel({200, 100}), kBlack);
+    EXPECT_EQ(Pixel({201, 100}), kWhite);
+}
+
 TEST_F(Viewer, DeleteShowsTheFollowingPictureAndClosesAfterTheLast)
 {
     AddThree();
@@ -364,6 +378,7 @@ TEST_F(Viewer, OpensTheOtherViewsAndGetsItsPictureBack)
     const std::pair<Texts, std::u16string_view> views[] = {{{u"Crop"}, u"CropView"},
                                                            {{u"Edit Image"}, u"EDITVIEW"},
                                                            {{u"Set as", u"Today Background"}, u"SetasView"},
+                                                           {{u"Properties"}, u"PropertiesView"},
                                                            {{u"Play Slide Show"}, u"SlideshowView"}};
     for (const auto& [command, windowClass] : views) {
         Choose(command);
@@ -371,6 +386,14 @@ TEST_F(Viewer, OpensTheOtherViewsAndGetsItsPictureBack)
         Key(VK_ESCAPE);
         ASSERT_EQ(FrontWindowClass(), kViewer) << testing::PrintToString(command);
         EXPECT_TRUE(Shows(u"green.jpg", kGreen));
+    }
+
+    Write(u"\\Windows\\Contacts\\ada.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada\r\nEND:VCARD\r\n");
+    for (const Texts& command : {Texts{u"Slide Show Options..."}, Texts{u"Set as", u"Caller ID"}}) {
+        Choose(command);
+        EXPECT_TRUE(IsDialogOpen());
+        Key(VK_ESCAPE);
+        ASSERT_EQ(FrontWindowClass(), kViewer) << testing::PrintToString(command);
     }
 }
 
@@ -381,7 +404,10 @@ TEST_F(Viewer, SendsThePictureOnDisplay)
     OpenFirst();
     Key(VK_LEFT);
     Choose({u"Send", u"via Bluetooth"});
-    EXPECT_THAT(phone.Commands(), ElementsAre(RecordedCommand{"Bluetooth", {HostPath(u"\\P\\blue.jpg")}}));
+    Key(VK_LEFT);
+    Choose({u"Send", u"as Message"});
+    EXPECT_THAT(phone.Commands(), ElementsAre(RecordedCommand{"Bluetooth", {HostPath(u"\\P\\blue.jpg")}},
+                                              RecordedCommand{"Mail", {HostPath(u"\\P\\green.jpg")}}));
 }
 
 TEST_F(Viewer, OpenedForOneFileItEndsTheProgram)

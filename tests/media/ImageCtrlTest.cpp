@@ -94,8 +94,8 @@ TEST_F(ImageCtrl, KeepsExifDataInAFileAfterACropButNotInAStream)
     EXPECT_EQ(saved.extras.orientation, 6);
 
     const auto stream = MakeComObject<platform::MemoryStream>();
-    EXPECT_EQ(EncodeImageToStream(factory, *part, ImageFormatWBMP, *stream), E_ABORT);
-    ASSERT_EQ(EncodeImageToStream(factory, *part, ImageFormatJPEG, *stream), S_OK);
+    EXPECT_EQ(EncodeToStream(factory, *part, ImageFormatWBMP, *stream), E_ABORT);
+    ASSERT_EQ(EncodeToStream(factory, *part, ImageFormatJPEG, *stream), S_OK);
     const SavedPicture bare = ReadPicture(std::string(stream->Bytes().begin(), stream->Bytes().end()));
     EXPECT_EQ(bare.size, (SIZE{16, 16}));
     EXPECT_FALSE(bare.hasExif);

@@ -4,9 +4,9 @@
 #include "views/ScreenMetrics.h"
 
 struct CropLayout {
-    RECT banner;
-    RECT area; // for the picture
-    RECT indicator;
+    RECT m_rcBanner;
+    RECT m_rcArea; // for the picture
+    RECT m_rcIndicator;
 };
 
 CropLayout LayOutCrop(const ScreenMetrics& screen, SIZE client, int bannerHeight, SIZE indicator);

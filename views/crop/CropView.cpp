@@ -13,11 +13,6 @@ constexpr std::u16string_view kClassName = u"CropView";
 constexpr COLORREF kSelectionColor = RGB(155, 155, 155);
 constexpr int kCornerMarkGap = 2;
 
-RECT BetweenTheBars()
-{
-    return RECT::Of(GetScreenSize()).Grown(0, -kShellBarHeight);
-}
-
 } // namespace
 
 CropView::~CropView()
@@ -65,7 +60,7 @@ bool CropView::Create(HWND parent)
                     .hbrBackground = GetStockObject(BLACK_BRUSH),
                     .lpszClassName = kClassName});
     return CreateWindowExW(WS_EX_CAPTIONOKBTN, kClassName, kClassName, WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX,
-                           BetweenTheBars(), parent, 0, this) != nullptr;
+                           GetRectBetweenBars(), parent, 0, this) != nullptr;
 }
 
 void CropView::Open(HWND parent)
@@ -106,10 +101,11 @@ void CropView::Layout()
 // Fits the window to the screen as it is now, and the picture to the window.
 bool CropView::LoadPicture()
 {
-    MoveWindow(m_hWnd, BetweenTheBars(), false);
+    MoveWindow(m_hWnd, GetRectBetweenBars(), false);
     Layout();
 
-    Thumbnail picture = CImageCtrl::getInstance()->CreateThumbnail(m_ptMediaItem->GetFullPath(), m_Layout.area.Size());
+    Thumbnail picture =
+        CImageCtrl::getInstance()->CreateThumbnail(m_ptMediaItem->GetFullPath(), m_Layout.m_rcArea.Size());
     if (!picture.bitmap)
         return false;
     m_hPicture = std::move(picture.bitmap);
@@ -172,7 +168,7 @@ void CropView::Select(const RECT& selection)
 
 POINT CropView::PictureOrigin() const
 {
-    return m_rcPlacement.Moved(m_Layout.area.left, m_Layout.area.top).Origin();
+    return m_rcPlacement.Moved(m_Layout.m_rcArea.left, m_Layout.m_rcArea.top).Origin();
 }
 
 POINT CropView::ToPicture(POINT pen) const
@@ -239,8 +235,8 @@ void CropView::OnPaint() const
 {
     const BufferedPaint paint(m_hWnd);
     const HDC dc = paint.Dc();
-    DrawBanner(dc, m_Layout.banner, LoadText(IDS_CROP));
-    DrawBox(dc, m_Layout.area.Grown(1, 1), kFrameColor);
+    DrawBanner(dc, m_Layout.m_rcBanner, LoadText(IDS_CROP));
+    DrawBox(dc, m_Layout.m_rcArea.Grown(1, 1), kFrameColor);
 
     const POINT origin = PictureOrigin();
     const RECT selection = m_rcSelection.Moved(origin.x, origin.y);
@@ -249,7 +245,7 @@ void CropView::OnPaint() const
     if (!m_Anchor)
         DrawHandles(dc, selection);
     DrawBitmap(dc, m_nCorner == HANDLE_TOP_LEFT ? IDB_CROP_TOP_LEFT : IDB_CROP_BOTTOM_RIGHT,
-               m_Layout.indicator.Origin());
+               m_Layout.m_rcIndicator.Origin());
 }
 
 void CropView::DrawHandles(HDC dc, const RECT& selection) const

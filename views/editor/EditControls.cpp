@@ -1,8 +1,9 @@
-// The editor's buttons and drop-down lists, and how the pen and the keys reach them.
+// The editor's buttons and drop-down lists, and what the lists hold.
 #include "views/editor/ImageEditView.h"
 
-#include "media/common/Haptics.h"
 #include "platform/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +21,14 @@ HFONT CreateListFont()
 void MoveList(HWND list, const RECT& closed, int droppedHeight)
 {
     MoveWindow(list, RECT::At(closed.Origin(), {closed.Width(), ScaleY(droppedHeight)}), true);
+}
+
+RECT PlaceOf(const ActionButton& button, const EditLayout& layout)
+{
+    const bool first = button.control == kFirstControl;
+    if (HasSlider(button.tool))
+        return first ? layout.m_rcButtonC : layout.m_rcButtonD;
+    return first ? layout.m_rcButtonA : layout.m_rcButtonB;
 }
 
 void FillList(HWND list, const std::vector<std::u16string>& rows, int selection)
@@ -40,21 +49,21 @@ std::u16string EffectRow(UINT nameId, bool on)
 void CImageEditView::CreateControls()
 {
     m_hListFont.reset(CreateListFont());
-    m_hModeList = CreateList(IDC_RESIZE_MODE);
-    m_hSizeList = CreateList(IDC_RESIZE_SIZE);
-    m_hEffectList = CreateList(IDC_EFFECT);
-    std::ranges::transform(kToolButtons, m_apButtons.begin(), [&](const ToolButton& button) {
+    m_hModeList = CreateList(IDC_RESIZE_MODE, ModeListProc);
+    m_hSizeList = CreateList(IDC_RESIZE_SIZE, SizeListProc);
+    m_hEffectList = CreateList(IDC_EFFECT, EffectListProc);
+    std::ranges::transform(kActionButtons, m_apButtons.begin(), [&](const ActionButton& button) {
         return CCeBitBT::Make(m_hWnd, button.id, button.bitmaps.normal, button.bitmaps.selected);
     });
 }
 
-HWND CImageEditView::CreateList(int id)
+HWND CImageEditView::CreateList(int id, WNDPROC procedure)
 {
     const HWND list = CreateWindowExW(0, u"combobox", {}, WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
                                       kFirstListPlace, m_hWnd, id);
     if (list) {
         SetWindowLong(list, GWL_USERDATA, reinterpret_cast<LPARAM>(this));
-        m_pfnListProc = SubclassWindow(list, ListProc);
+        m_pfnListProc = SubclassWindow(list, procedure);
         SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(m_hListFont.get()));
     }
     return list;
@@ -62,20 +71,18 @@ HWND CImageEditView::CreateList(int id)
 
 void CImageEditView::MoveControls() const
 {
-    MoveList(m_hModeList, m_Layout.modeList, kDroppedListHeight);
-    MoveList(m_hSizeList, m_Layout.sizeList, kDroppedListHeight);
-    MoveList(m_hEffectList, m_Layout.effectList, kDroppedEffectListHeight);
-    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
-        const auto& places = HasSlider(kToolButtons[i].tool) ? m_Layout.stepButtons : m_Layout.turnButtons;
-        m_apButtons[i]->Move(places[kToolButtons[i].control]);
-    }
+    MoveList(m_hModeList, m_Layout.m_rcModeList, kDroppedListHeight);
+    MoveList(m_hSizeList, m_Layout.m_rcSizeList, kDroppedListHeight);
+    MoveList(m_hEffectList, m_Layout.m_rcEffectList, kDroppedEffectListHeight);
+    for (std::size_t i = 0; i < kActionButtons.size(); ++i)
+        m_apButtons[i]->Move(PlaceOf(kActionButtons[i], m_Layout));
 }
 
 void CImageEditView::OnDrawItem(const DRAWITEMSTRUCT& item) const
 {
-    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
-        if (kToolButtons[i].id == item.CtlID && m_apButtons[i])
-            m_apButtons[i]->OnDrawItem(item);
+    for (const auto& button : m_apButtons) {
+        if (button && button->GetControlId() == item.CtlID)
+            button->OnDrawItem(item);
     }
 }
 
@@ -85,17 +92,37 @@ void CImageEditView::SelectEditTool(EditTool tool)
     m_EditInfo.SetSelectedTool(tool);
     LeaveControls();
 
-    for (std::size_t i = 0; i < kToolButtons.size(); ++i)
-        kToolButtons[i].tool == tool ? m_apButtons[i]->Show() : m_apButtons[i]->Hide();
-    if (tool == EDIT_TOOL_RESIZE) {
-        FillResizeModes();
-        FillSizes();
-    } else if (tool == EDIT_TOOL_EFFECT) {
-        FillEffectList();
+    HideToolControls();
+    for (std::size_t i = 0; i < kActionButtons.size(); ++i) {
+        if (kActionButtons[i].tool == tool)
+            m_apButtons[i]->Show();
     }
-    ShowWindow(m_hModeList, tool == EDIT_TOOL_RESIZE ? SW_SHOW : SW_HIDE);
-    ShowWindow(m_hSizeList, tool == EDIT_TOOL_RESIZE ? SW_SHOW : SW_HIDE);
-    ShowWindow(m_hEffectList, tool == EDIT_TOOL_EFFECT ? SW_SHOW : SW_HIDE);
+    if (tool == EDIT_TOOL_RESIZE)
+        ShowResizeControls();
+    else if (tool == EDIT_TOOL_EFFECT)
+        ShowEffectList();
+}
+
+void CImageEditView::HideToolControls() const
+{
+    for (const HWND list : {m_hModeList, m_hSizeList, m_hEffectList})
+        ShowWindow(list, SW_HIDE);
+    for (const auto& button : m_apButtons)
+        button->Hide();
+}
+
+void CImageEditView::ShowResizeControls()
+{
+    FillResizeModes();
+    FillSizes();
+    ShowWindow(m_hModeList, SW_SHOW);
+    ShowWindow(m_hSizeList, SW_SHOW);
+}
+
+void CImageEditView::ShowEffectList() const
+{
+    FillEffectList();
+    ShowWindow(m_hEffectList, SW_SHOW);
 }
 
 // What the lists hold
@@ -155,96 +182,4 @@ void CImageEditView::OnSizeSelected()
     m_EditInfo.SetSizeIndex(row);
     m_EditInfo.SetOutputWidth(size.cx);
     m_EditInfo.SetOutputHeight(size.cy);
-}
-
-// The pen and the keys
-
-void CImageEditView::OnPenDown(POINT pen)
-{
-    const auto* icon = std::ranges::find_if(m_Layout.tools, [&](const RECT& rect) { return PtInRect(rect, pen); });
-    if (icon == m_Layout.tools.end()) {
-        m_bInControls = true;
-        return;
-    }
-    PlayTouchVibration(TOUCH_DOWN);
-    SelectEditTool(static_cast<EditTool>(icon - m_Layout.tools.begin()));
-}
-
-void CImageEditView::OnKeyDown(WPARAM key)
-{
-    switch (key) {
-    case VK_RETURN: ApplyEditTool(m_nCurTool, m_nControlIndex); break;
-    case VK_LEFT: m_bInControls ? MoveButtonFocus() : StepTool(-1); break;
-    case VK_RIGHT: m_bInControls ? MoveButtonFocus() : StepTool(1); break;
-    case VK_UP: EnterControls(); break;
-    case VK_DOWN: LeaveControls(); break;
-    case VK_ESCAPE: OnCancel(); break;
-    default: break;
-    }
-}
-
-void CImageEditView::StepTool(int change)
-{
-    SelectEditTool(static_cast<EditTool>((m_nCurTool + change + kEditToolCount) % kEditToolCount));
-}
-
-void CImageEditView::EnterControls()
-{
-    if (std::exchange(m_bInControls, true))
-        return;
-    InvalidateRect(m_hWnd, nullptr, false);
-    m_nControlIndex = kFirstControl;
-    if (HasButtons(m_nCurTool))
-        FocusButton(kFirstControl);
-    else
-        SetFocus(m_nCurTool == EDIT_TOOL_RESIZE ? m_hModeList : m_hEffectList);
-}
-
-void CImageEditView::LeaveControls()
-{
-    m_bInControls = false;
-    m_nControlIndex = kNoControl;
-    SetFocus(m_hWnd);
-    InvalidateRect(m_hWnd, nullptr, false);
-}
-
-void CImageEditView::MoveButtonFocus()
-{
-    if (HasButtons(m_nCurTool))
-        FocusButton(m_nControlIndex == kFirstControl ? kSecondControl : kFirstControl);
-}
-
-void CImageEditView::FocusButton(int control)
-{
-    m_nControlIndex = control;
-    for (std::size_t i = 0; i < kToolButtons.size(); ++i) {
-        if (kToolButtons[i].tool == m_nCurTool && kToolButtons[i].control == control)
-            m_apButtons[i]->SetFocus();
-    }
-}
-
-LRESULT CImageEditView::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto& view = *reinterpret_cast<CImageEditView*>(GetWindowLong(list, GWL_USERDATA));
-    if (message == WM_KEYDOWN && view.OnListKey(list, wParam))
-        return 0;
-    return view.m_pfnListProc(list, message, wParam, lParam);
-}
-
-// False for a key that is the list's own.
-bool CImageEditView::OnListKey(HWND list, WPARAM key)
-{
-    const bool dropped = SendMessage(list, CB_GETDROPPEDSTATE) != 0;
-    if (key == VK_RETURN || (dropped && (key == VK_UP || key == VK_DOWN || key == VK_ESCAPE)))
-        return false;
-
-    const ScreenOrientation orientation = GetScreenOrientation();
-    const bool sideways = key == VK_LEFT || key == VK_RIGHT;
-    if (list == m_hModeList && (orientation == ORIENTATION_PORTRAIT ? sideways : key == VK_DOWN))
-        SetFocus(m_hSizeList);
-    else if (list == m_hSizeList && (sideways || (key == VK_UP && orientation == ORIENTATION_LANDSCAPE)))
-        SetFocus(m_hModeList);
-    else if (key == VK_DOWN || key == VK_ESCAPE)
-        OnKeyDown(key);
-    return true;
 }

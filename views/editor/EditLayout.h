@@ -18,16 +18,18 @@ struct EditPartSizes {
 };
 
 struct EditLayout {
-    RECT banner;
-    RECT toolStrip;
-    std::array<RECT, kEditToolCount> tools;
-    RECT frame;
-    RECT modeList; // the lists are given closed
-    RECT sizeList;
-    RECT effectList;
-    std::array<RECT, 2> turnButtons;
-    std::array<RECT, 2> stepButtons;
-    RECT slider;
+    RECT m_rcBanner;
+    RECT m_rcToolStrip;
+    std::array<RECT, kEditToolCount> m_aTools;
+    RECT m_rcFrame;
+    RECT m_rcModeList; // the lists are given closed
+    RECT m_rcSizeList;
+    RECT m_rcEffectList;
+    RECT m_rcButtonA; // A and B flip or rotate
+    RECT m_rcButtonB;
+    RECT m_rcButtonC; // C and D step down and up
+    RECT m_rcButtonD;
+    RECT m_rcSlider;
 };
 
 EditLayout LayOutEditor(const ScreenMetrics& screen, SIZE client, const EditPartSizes& sizes);

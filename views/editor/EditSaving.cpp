@@ -24,11 +24,6 @@ void LogUnsupportedFormat(const CMediaItem& item)
                       item.GetFileName());
 }
 
-void TraceSaving(std::u16string_view step)
-{
-    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>%s", step);
-}
-
 void ShowError(HWND owner, std::u16string_view text)
 {
     MessageBoxW(owner, text, LoadText(IDS_ERROR), MB_OK);
@@ -71,11 +66,15 @@ void CImageEditView::OnSaveAs()
 
     const std::u16string name = *typed + std::u16string(DottedExtensionOf(source));
     const std::u16string target = JoinPath(FolderOf(source), name);
-    if (GetFileAttributesW(target)) {
+    if (GetFileAttributesW(target))
         ShowError(m_hWnd, Format(LoadText(IDS_ALREADY_EXISTS), name));
-        return;
-    }
-    if (GetSaveFormat(source) == SAVE_FORMAT_UNSUPPORTED)
+    else
+        SaveAsTo(target);
+}
+
+void CImageEditView::SaveAsTo(std::u16string_view target)
+{
+    if (GetSaveFormat(target) == SAVE_FORMAT_UNSUPPORTED)
         LogUnsupportedFormat(*m_ptCurrentItem);
     RequestSave(target, false);
 }
@@ -92,25 +91,25 @@ void CImageEditView::RequestSave(std::u16string_view target, bool inPlace)
 
 void CImageEditView::OnSaveDone(bool inPlace, HRESULT result)
 {
-    TraceSaving(u"====================");
+    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>====================");
     if (inPlace)
         SaveImagePost(result);
     else if (result != S_OK)
         ShowError(m_hWnd, LoadText(IDS_UNABLE_TO_SAVE));
 
-    TraceSaving(u"Close Edit View Window");
+    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>Close Edit View Window");
     m_QMVConnector->ReopenCurrentMedia();
-    TraceSaving(u"Open image");
+    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>Open image");
     CloseEditor();
 }
 
 void CImageEditView::SaveImagePost(HRESULT result)
 {
-    TraceSaving(u"Delete Previous Image");
+    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>Delete Previous Image");
     // Taken out first, because the window may be closed while a box is up.
     if (const auto replacement = std::move(m_ptReplacement))
         replacement->Finish(m_hWnd, result);
-    TraceSaving(u"Move Previous Image");
+    g_ptLogger->Trace(u"CImageEditView::SaveImagePost==>Move Previous Image");
 }
 
 void CImageEditView::OnCancel()

@@ -6,6 +6,8 @@
 #include "media/imaging/Geometry.h"
 #include "views/QMVConnector.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first button steps down, the second up.
@@ -48,11 +50,13 @@ void CImageEditView::LoadContent()
     m_bReady = true;
     m_EditInfo.Reset();
     ResetMembers();
-    SelectEditTool(m_EditInfo.GetSelectedTool());
+    SelectEditTool(m_nCurTool);
 }
 
 void CImageEditView::ResetMembers()
 {
+    m_nCurTool = m_EditInfo.GetSelectedTool();
+    m_nControlIndex = m_EditInfo.GetControlIndex();
     auto* picture = dynamic_cast<CImageItem*>(m_ptCurrentItem);
     if (!picture)
         return;
@@ -92,13 +96,13 @@ void CImageEditView::OnCommand(WPARAM wParam, HWND control)
 
     if (control && !std::exchange(m_bInControls, true))
         InvalidateRect(m_hWnd, nullptr, false);
-    if (const auto* button = std::ranges::find(kToolButtons, id, &ToolButton::id); button != kToolButtons.end())
+    if (const auto* button = std::ranges::find(kActionButtons, id, &ActionButton::id); button != kActionButtons.end())
         OnButton(*button);
     else if (HIWORD(wParam) == CBN_SELENDOK)
         OnComboCommand(id);
 }
 
-void CImageEditView::OnButton(const ToolButton& button)
+void CImageEditView::OnButton(const ActionButton& button)
 {
     PlayTouchVibration(TOUCH_UP);
     FocusButton(button.control);
@@ -186,27 +190,27 @@ void CImageEditView::DrawView() const
     const HDC dc = paint.Dc();
     DrawToolsMenu(dc);
     DrawToolPanel(dc);
-    DrawBox(dc, m_Layout.frame, kFrameColor);
+    DrawBox(dc, m_Layout.m_rcFrame, kFrameColor);
 
     const ComPtr<IBitmapImage> picture = m_ptPreview ? m_ptPreview.Get() : m_QMVConnector->GetEditBitmap();
     if (picture)
-        picture.As<IImage>()->Draw(dc, PlacePreview(m_Layout.frame, picture->GetSize()));
+        picture.As<IImage>()->Draw(dc, PlacePreview(m_Layout.m_rcFrame, picture->GetSize()));
 }
 
 void CImageEditView::DrawToolsMenu(HDC dc) const
 {
-    const RECT& strip = m_Layout.toolStrip;
+    const RECT& strip = m_Layout.m_rcToolStrip;
     FillSolidRect(dc, RECT::At(strip.Origin(), {strip.Width(), 1}), kFrameColor);
     for (int tool = 0; tool < kEditToolCount; ++tool) {
         const BitmapPair& icons = kTools[tool].Icons();
         const bool selected = tool == m_nCurTool && !m_bInControls;
-        DrawTransparentBitmap(dc, selected ? icons.selected : icons.normal, m_Layout.tools[tool].Origin());
+        DrawTransparentBitmap(dc, selected ? icons.selected : icons.normal, m_Layout.m_aTools[tool].Origin());
     }
 }
 
 void CImageEditView::DrawToolPanel(HDC dc) const
 {
-    DrawBanner(dc, m_Layout.banner, LoadText(kTools[m_nCurTool].title), FW_BOLD);
+    DrawBanner(dc, m_Layout.m_rcBanner, LoadText(kTools[m_nCurTool].title), FW_BOLD);
     if (HasSlider(m_nCurTool))
-        DrawSlider(dc, m_Layout.slider, GetStep(m_nCurTool) + kLargestStep, 2 * kLargestStep);
+        DrawSlider(dc, m_Layout.m_rcSlider, GetStep(m_nCurTool) + kLargestStep, 2 * kLargestStep);
 }

@@ -28,7 +28,7 @@ private:
     void OnCreate();
     void ResetMembers();
     void OnCommand(WPARAM wParam, HWND control);
-    void OnButton(const ToolButton& button);
+    void OnButton(const ActionButton& button);
     void ApplyEditTool(EditTool tool, int control);
     int GetStep(EditTool tool) const;
     void AdjustStep(EditTool tool, int change);
@@ -38,11 +38,14 @@ private:
     void DrawToolsMenu(HDC dc) const;
     void DrawToolPanel(HDC dc) const;
 
-    // The controls and the focus
+    // The controls
     void CreateControls();
-    HWND CreateList(int id);
+    HWND CreateList(int id, WNDPROC procedure);
     void MoveControls() const;
     void SelectEditTool(EditTool tool);
+    void HideToolControls() const;
+    void ShowResizeControls();
+    void ShowEffectList() const;
     void FillResizeModes() const;
     void FillSizes();
     void FillEffectList() const;
@@ -50,6 +53,8 @@ private:
     void OnModeSelected();
     void OnSizeSelected();
     void OnDrawItem(const DRAWITEMSTRUCT& item) const;
+
+    // The pen, the keys and the focus
     void OnPenDown(POINT pen);
     void OnKeyDown(WPARAM key);
     void StepTool(int change);
@@ -57,8 +62,9 @@ private:
     void LeaveControls();
     void MoveButtonFocus();
     void FocusButton(int control);
-    static LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
-    bool OnListKey(HWND list, WPARAM key);
+    static LRESULT ModeListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT SizeListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT EffectListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Saving and leaving
     static SaveFormat GetSaveFormat(std::u16string_view name);
@@ -66,6 +72,7 @@ private:
     bool IsSizeChanged() const { return m_EditInfo.GetOutputSize() != GetSourceSize(); }
     void OnSave();
     void OnSaveAs();
+    void SaveAsTo(std::u16string_view target);
     void RequestSave(std::u16string_view target, bool inPlace);
     void OnSaveDone(bool inPlace, HRESULT result);
     void SaveImagePost(HRESULT result);
@@ -82,7 +89,7 @@ private:
     std::unique_ptr<PictureReplacement> m_ptReplacement;
 
     EditLayout m_Layout;
-    std::array<std::unique_ptr<CCeBitBT>, kToolButtons.size()> m_apButtons;
+    std::array<std::unique_ptr<CCeBitBT>, kActionButtons.size()> m_apButtons;
     UniqueFont m_hListFont;
     HWND m_hModeList = nullptr;
     HWND m_hSizeList = nullptr;

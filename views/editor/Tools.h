@@ -10,7 +10,8 @@ struct BitmapPair {
     UINT selected; // or pressed
 };
 
-struct ToolLook {
+// An icon of the tool strip.
+struct EditToolButton {
     UINT title;
     BitmapPair portrait;
     BitmapPair landscape;
@@ -19,7 +20,7 @@ struct ToolLook {
 };
 
 // By EditTool.
-constexpr std::array<ToolLook, kEditToolCount> kTools{{
+constexpr std::array<EditToolButton, kEditToolCount> kTools{{
     {IDS_FLIP, {IDB_TOOL_FLIP, IDB_TOOL_FLIP_SELECTED}, {IDB_TOOL_FLIP_LANDSCAPE, IDB_TOOL_FLIP_LANDSCAPE_SELECTED}},
     {IDS_ROTATE,
      {IDB_TOOL_ROTATE, IDB_TOOL_ROTATE_SELECTED},
@@ -43,14 +44,15 @@ constexpr int kNoControl = -1;
 constexpr int kFirstControl = 0;
 constexpr int kSecondControl = 1;
 
-struct ToolButton {
+// One of the two buttons that a tool shows.
+struct ActionButton {
     int id;
     EditTool tool;
     int control;
     BitmapPair bitmaps;
 };
 
-constexpr std::array<ToolButton, 8> kToolButtons{{
+constexpr std::array<ActionButton, 8> kActionButtons{{
     {IDC_FLIP_HORIZONTAL, EDIT_TOOL_FLIP, kFirstControl, {IDB_FLIP_HORIZONTAL, IDB_FLIP_HORIZONTAL_PRESSED}},
     {IDC_FLIP_VERTICAL, EDIT_TOOL_FLIP, kSecondControl, {IDB_FLIP_VERTICAL, IDB_FLIP_VERTICAL_PRESSED}},
     {IDC_ROTATE_LEFT, EDIT_TOOL_ROTATE, kFirstControl, {IDB_ROTATE_LEFT, IDB_ROTATE_LEFT_PRESSED}},

@@ -49,7 +49,7 @@ HRESULT EncodeCallerPicture(std::u16string_view path, IStream& stream)
     HRESULT result = CoCreateInstance(CLSID_ImagingFactory, factory);
     if (SUCCEEDED(result))
         result = LoadFittedImage(*factory, path, image, info);
-    return SUCCEEDED(result) ? EncodeImageToStream(*factory, *image, info.RawDataFormat, stream) : result;
+    return SUCCEEDED(result) ? EncodeToStream(*factory, *image, info.RawDataFormat, stream) : result;
 }
 
 HRESULT WriteCallerPicture(std::u16string_view path, IItem& contact)

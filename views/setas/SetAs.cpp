@@ -90,7 +90,7 @@ RECT CSetAs::GetViewSize()
 RECT CSetAs::SetQMVViewSize()
 {
     CalcLayout();
-    return m_Layout.area;
+    return m_Layout.m_rcArea;
 }
 
 void CSetAs::Relayout(bool /*full*/)
@@ -114,8 +114,8 @@ void CSetAs::CalcLayout()
 
 void CSetAs::MoveButtons() const
 {
-    m_ptMinusButton->Move(m_Layout.minusButton);
-    m_ptPlusButton->Move(m_Layout.plusButton);
+    m_ptMinusButton->Move(m_Layout.m_rcMinusButton);
+    m_ptPlusButton->Move(m_Layout.m_rcPlusButton);
 }
 
 void CSetAs::OnSettingChange(WPARAM change)
@@ -136,7 +136,7 @@ void CSetAs::PreparePreview()
         return;
     const std::optional<SIZE> size = CImageCtrl::getInstance()->GetImageSize(m_ptCurrentItem->GetFullPath());
     m_ImageSize = size.value_or(SIZE{});
-    m_rcPicture = size ? CImageCtrl::CalcFitRect(m_Layout.area.Size(), *size) : RECT{};
+    m_rcPicture = size ? CImageCtrl::CalcFitRect(m_Layout.m_rcArea.Size(), *size) : RECT{};
     m_rcSelection = PlaceFrame(GetScreenSize(), m_ImageSize, m_rcPicture.Size());
     m_hPreviewBmp.reset();
     ApplyTransparency(STEP_RESET);
@@ -165,7 +165,7 @@ void CSetAs::RenderPreview()
 
 POINT CSetAs::PictureOrigin() const
 {
-    return m_rcPicture.Moved(m_Layout.area.left, m_Layout.area.top).Origin();
+    return m_rcPicture.Moved(m_Layout.m_rcArea.left, m_Layout.m_rcArea.top).Origin();
 }
 
 RECT CSetAs::FrameInWindow() const
@@ -178,9 +178,9 @@ void CSetAs::OnPaint() const
 {
     const BufferedPaint paint(m_hWnd);
     const HDC dc = paint.Dc();
-    DrawBanner(dc, m_Layout.banner, LoadText(IDS_SET_AS_TODAY));
-    DrawBox(dc, m_Layout.area.Grown(1, 1), kFrameColor);
-    DrawSlider(dc, m_Layout.bar, m_nTransparency, kMostTransparent);
+    DrawBanner(dc, m_Layout.m_rcBanner, LoadText(IDS_SET_AS_TODAY));
+    DrawBox(dc, m_Layout.m_rcArea.Grown(1, 1), kFrameColor);
+    DrawSlider(dc, m_Layout.m_rcBar, m_nTransparency, kMostTransparent);
     DrawDimmedPicture(dc, m_hPreviewBmp.get(), PictureOrigin(), m_rcSelection);
     DrawBox(dc, FrameInWindow(), kFrameColor);
 }
@@ -196,7 +196,7 @@ void CSetAs::OnDrawItem(const DRAWITEMSTRUCT& item) const
 void CSetAs::OnLButtonDown(POINT pen)
 {
     SetCapture(m_hWnd);
-    if (PtInRect(m_Layout.area, pen) && PtInRect(FrameInWindow(), pen))
+    if (PtInRect(m_Layout.m_rcArea, pen) && PtInRect(FrameInWindow(), pen))
         m_LastPen = pen;
 }
 

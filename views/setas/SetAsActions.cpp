@@ -17,6 +17,7 @@
 namespace {
 
 constexpr std::u16string_view kRingsFolder = u"\\Windows\\Rings";
+constexpr std::u16string_view kInRingsFolder = u"\\Windows\\Rings\\";
 constexpr DWORD kPlayerStartTime = 2000;
 
 bool IsPlayable(const CMediaItem& item)
@@ -60,7 +61,7 @@ HRESULT CSetAs::SetAsRingtone(HWND owner, const CMediaItem& item)
 
     std::u16string path = item.GetFullPath();
     HRESULT result = CheckRingtone(owner, path, LoadText(IDS_RINGTONE_CORRUPTED), LoadText(IDS_RINGTONE_ERROR));
-    if (SUCCEEDED(result) && !StartsWithNoCase(path, JoinPath(kRingsFolder, u""))) {
+    if (SUCCEEDED(result) && !StartsWithNoCase(path, kInRingsFolder)) {
         const std::u16string source = std::exchange(path, GetLongPathNameW(JoinPath(kRingsFolder, NameOf(path))));
         const DWORD error = CopyRingtone(source, path);
         if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY || error == ERROR_DISK_FULL)

@@ -4,11 +4,11 @@
 #include "views/ScreenMetrics.h"
 
 struct TodayLayout {
-    RECT banner;
-    RECT area; // for the preview
-    RECT minusButton;
-    RECT plusButton;
-    RECT bar;
+    RECT m_rcBanner;
+    RECT m_rcArea; // for the preview
+    RECT m_rcMinusButton;
+    RECT m_rcPlusButton;
+    RECT m_rcBar;
 };
 
 TodayLayout LayOutToday(const ScreenMetrics& screen, SIZE client, int bannerHeight, SIZE button, SIZE bar);

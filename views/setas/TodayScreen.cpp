@@ -14,7 +14,7 @@ namespace {
 constexpr std::u16string_view kTodayKey = u"Software\\Microsoft\\Today";
 constexpr std::u16string_view kUseStartImage = u"UseStartImage";
 constexpr std::u16string_view kCacheFolder = u"\\Windows";
-constexpr std::u16string_view kBackgroundName = u"stwater.gif";
+constexpr std::u16string_view kBackgroundPath = u"\\Windows\\stwater.gif";
 constexpr std::u16string_view kDefaultBackgroundName = u"Default_stwater.gif";
 constexpr DWORD kBackgroundDpi = 96;
 constexpr WPARAM kTodayChanged = 242;
@@ -23,18 +23,18 @@ constexpr WPARAM kTodayChanged = 242;
 std::optional<std::u16string> FindCached(std::u16string_view pattern)
 {
     FIND_DATA found;
-    const FindHandle search(FindFirstFileW(JoinPath(kCacheFolder, pattern), found));
+    const FindHandle search(FindFirstFileW(pattern, found));
     if (!search)
         return std::nullopt;
     const std::u16string first = found.cFileName;
-    return EqualsNoCase(first, kBackgroundName) && FindNextFileW(search.get(), found) ? found.cFileName : first;
+    return EqualsNoCase(first, NameOf(kBackgroundPath)) && FindNextFileW(search.get(), found) ? found.cFileName : first;
 }
 
 // The user's own picture is no cache, whatever it is called.
 void DeleteCached(std::u16string_view name, std::u16string_view picture)
 {
     const std::u16string path = JoinPath(kCacheFolder, name);
-    if (EqualsNoCase(name, kBackgroundName) || EqualsNoCase(path, picture))
+    if (EqualsNoCase(path, kBackgroundPath) || EqualsNoCase(path, picture))
         return;
     SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(path);
@@ -44,10 +44,11 @@ void DeleteCachedFamily(std::u16string_view base, std::u16string_view picture)
 {
     const SIZE screen = GetScreenSize();
     for (const SIZE size : {screen, SIZE{screen.cy, screen.cx}}) {
-        if (const auto name = FindCached(Format(u"%s_%d_%d.*", base, size.cx, size.cy)))
+        if (const auto name = FindCached(Format(u"\\Windows\\%s_%d_%d.*", base, size.cx, size.cy)))
             DeleteCached(*name, picture);
     }
-    DeleteCached(FindCached(Format(u"%s.*", base)).value_or(std::u16string(kDefaultBackgroundName)), picture);
+    DeleteCached(FindCached(Format(u"\\Windows\\%s.*", base)).value_or(std::u16string(kDefaultBackgroundName)),
+                 picture);
 }
 
 void DeleteTodayCache(HKEY today, std::u16string_view picture)
@@ -65,7 +66,7 @@ HRESULT SaveTodayImage(std::u16string_view picture, const RECT& part, int level)
     PicturePart cut;
     if (const HRESULT result = LoadPicturePart(picture, part, cut); FAILED(result))
         return result;
-    return CImageLib::getInstance()->SaveTodayBackground(*cut.image, JoinPath(kCacheFolder, kBackgroundName), level);
+    return CImageLib::getInstance()->SaveTodayBackground(*cut.image, kBackgroundPath, level);
 }
 
 void WriteTodayRegistry(std::u16string_view picture)

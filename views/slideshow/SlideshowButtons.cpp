@@ -4,6 +4,7 @@
 #include "media/common/CommonUtils.h"
 #include "media/common/WindowObject.h"
 #include "resources/ResourceIds.h"
+#include "views/ExpandView.h"
 
 #include <array>
 #include <utility>
@@ -29,10 +30,12 @@ constexpr std::array<Face, 4> kFaces{{
 }};
 constexpr Face kPauseFace{IDB_SHOW_PAUSE, IDB_SHOW_PAUSE_PRESSED};
 
-RECT ButtonRect(int index)
+constexpr RECT ButtonRect(int index)
 {
     return RECT::At({kButtonGap + index * (kButtonSide + kButtonGap), kButtonGap}, {kButtonSide, kButtonSide});
 }
+
+constexpr std::array kButtonRects{ButtonRect(0), ButtonRect(1), ButtonRect(2), ButtonRect(3)};
 
 RECT PanelRect()
 {
@@ -75,15 +78,6 @@ void CSlideshowView::ShowButtons(bool show)
         KillTimer(m_hButtonWnd, kHideTimer);
 }
 
-std::optional<CSlideshowView::Button> CSlideshowView::ButtonAt(POINT point)
-{
-    for (int index = 0; index < BUTTON_COUNT; ++index) {
-        if (PtInRect(ButtonRect(index), point))
-            return static_cast<Button>(index);
-    }
-    return std::nullopt;
-}
-
 bool CSlideshowView::IsAvailable(Button button) const
 {
     return (button != BUTTON_PREVIOUS || CanGoPrevious()) && (button != BUTTON_NEXT || CanGoNext());
@@ -93,7 +87,7 @@ void CSlideshowView::OnButtonDown(POINT point)
 {
     KillTimer(m_hButtonWnd, kHideTimer);
     SetCapture(m_hButtonWnd);
-    m_nPressedButton = ButtonAt(point);
+    m_nPressedButton = HitTestRects(kButtonRects, point);
     InvalidateRect(m_hButtonWnd, nullptr, false);
 }
 
@@ -102,8 +96,8 @@ void CSlideshowView::OnButtonUp(POINT point)
     ReleaseCapture();
     ShowButtons(m_bShow);
     const auto pressed = std::exchange(m_nPressedButton, std::nullopt);
-    if (pressed && pressed == ButtonAt(point))
-        PressButton(*pressed);
+    if (pressed && pressed == HitTestRects(kButtonRects, point))
+        PressButton(static_cast<Button>(*pressed));
 }
 
 void CSlideshowView::PressButton(Button button)
@@ -120,11 +114,15 @@ void CSlideshowView::PressButton(Button button)
 
 void CSlideshowView::OnPaintButtons() const
 {
-    const BufferedPaint paint(m_hButtonWnd);
+    DrawButtons(BufferedPaint(m_hButtonWnd).Dc());
+}
+
+void CSlideshowView::DrawButtons(HDC dc) const
+{
     for (const Button button : {BUTTON_CLOSE, BUTTON_PREVIOUS, BUTTON_PLAY, BUTTON_NEXT}) {
         const Face face = button == BUTTON_PLAY && m_bPlaying ? kPauseFace : kFaces[button];
         if (IsAvailable(button))
-            DrawTransparentBitmap(paint.Dc(), button == m_nPressedButton ? face.pressed : face.normal,
-                                  ButtonRect(button).Origin());
+            DrawTransparentBitmap(dc, button == m_nPressedButton ? face.pressed : face.normal,
+                                  kButtonRects[button].Origin());
     }
 }

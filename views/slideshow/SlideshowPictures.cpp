@@ -40,6 +40,16 @@ void DrawFailure(HDC dc, const RECT& screen)
     DrawLine(dc, LoadText(IDS_UNABLE_TO_LOAD), screen, DT_CENTER);
 }
 
+void DrawPicture(CDecodedImage& picture, const Canvas& canvas)
+{
+    const SIZE screen = canvas.Bounds().Size();
+    FillRect(canvas.Dc(), canvas.Bounds(), GetStockObject(BLACK_BRUSH));
+    if (picture.IsLoadFailed())
+        DrawFailure(canvas.Dc(), canvas.Bounds());
+    else
+        picture.Draw(canvas.Dc(), screen, CentredRect(screen, picture.GetDisplaySize()), true, 0);
+}
+
 } // namespace
 
 void CSlideshowView::ListPictures()
@@ -97,7 +107,7 @@ bool CSlideshowView::GoTo(int position)
     if (position < 1 || position > Count())
         return false;
     m_nPosition = position;
-    DrawPicture();
+    PutOnCanvas();
     InvalidateRect(m_hButtonWnd, nullptr, false);
     RestartInterval();
     return true;
@@ -120,8 +130,10 @@ int CSlideshowView::PickFollowing() const
     switch (m_ptSettings->GetDirection()) {
     case DIRECTION_FORWARD: return After(m_nPosition, Count());
     case DIRECTION_BACKWARD: return Before(m_nPosition, Count());
-    default: const int pick = AnyPosition(Count()); return pick == m_nPosition ? 1 : pick;
+    case DIRECTION_RANDOM: break;
     }
+    const int pick = AnyPosition(Count());
+    return pick == m_nPosition ? 1 : pick;
 }
 
 bool CSlideshowView::CreateCanvas()
@@ -133,24 +145,23 @@ bool CSlideshowView::CreateCanvas()
     return false;
 }
 
-void CSlideshowView::DrawPicture()
+void CSlideshowView::PutOnCanvas()
 {
     if (!m_canvas || m_pictures.empty())
         return;
-    HDC dc = m_canvas->Dc();
-    const RECT screen = m_canvas->Bounds();
-    FillRect(dc, screen, GetStockObject(BLACK_BRUSH));
-
-    m_szPath = m_pictures[m_nPosition - 1]->GetFullPath();
-    CDecodedImage picture;
-    if (picture.Load(m_szPath, screen.Size(), false))
-        picture.Draw(dc, screen.Size(), CentredRect(screen.Size(), picture.GetDisplaySize()), true, 0);
-    else
-        DrawFailure(dc, screen);
+    DrawPicture(*DecodeCurrent(), *m_canvas);
 
     m_nFollowing = PickFollowing();
     const std::u16string following = m_pictures[m_nFollowing - 1]->GetFullPath();
-    DecodeAhead(DecodeFor::Viewing, {&following, 1}, screen.Size());
+    DecodeAhead(DecodeFor::Viewing, {&following, 1}, GetScreenSize());
+}
+
+std::unique_ptr<CDecodedImage> CSlideshowView::DecodeCurrent()
+{
+    m_szPath = m_pictures[m_nPosition - 1]->GetFullPath();
+    auto picture = std::make_unique<CDecodedImage>();
+    picture->Load(m_szPath, GetScreenSize(), false);
+    return picture;
 }
 
 // When the current picture goes, the position passes to the one that the show would have come to.

@@ -103,7 +103,7 @@ void CSlideshowView::Start(HWND owner)
     m_nInterval = m_ptSettings->GetDuration() * kMillisecondsPerSecond;
     CDecodedImage::InitializeShared(LoadText(IDS_UNABLE_TO_LOAD));
     SeekFirstPicture();
-    DrawPicture();
+    PutOnCanvas();
 
     SHFullScreen(m_hWnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
     ShowWindow(m_hWnd, SW_SHOW);
@@ -191,7 +191,7 @@ void CSlideshowView::OnOrientationChange()
     }
     MoveWindow(m_hWnd, RECT::Of(GetScreenSize()), false);
     LayoutButtons();
-    DrawPicture();
+    PutOnCanvas();
     Invalidate();
 }
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CDecodedImage;
 class CMediaContainer;
 class CMediaItem;
 class CSlideShowSettings;
@@ -32,7 +33,7 @@ private:
     static constexpr std::u16string_view kButtonsClass = u"SlideshowButtons";
     enum Timer : UINT { TIMER_PICTURE = 1, TIMER_KEEP_AWAKE = 2 };
     // From left to right on the panel.
-    enum Button { BUTTON_CLOSE, BUTTON_PREVIOUS, BUTTON_PLAY, BUTTON_NEXT, BUTTON_COUNT };
+    enum Button { BUTTON_CLOSE, BUTTON_PREVIOUS, BUTTON_PLAY, BUTTON_NEXT };
 
     // The window
     static LRESULT ViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -65,19 +66,20 @@ private:
     bool StepByDirection();
     int PickFollowing() const;
     bool CreateCanvas();
-    void DrawPicture();
+    void PutOnCanvas();
+    std::unique_ptr<CDecodedImage> DecodeCurrent();
 
     // The panel of buttons
     static LRESULT ButtonsWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateButtons();
     void LayoutButtons() const;
     void ShowButtons(bool show);
-    static std::optional<Button> ButtonAt(POINT point);
     bool IsAvailable(Button button) const;
     void OnButtonDown(POINT point);
     void OnButtonUp(POINT point);
     void PressButton(Button button);
     void OnPaintButtons() const;
+    void DrawButtons(HDC dc) const;
 
     HWND m_hWnd = nullptr;
     HWND m_hButtonWnd = nullptr;
@@ -92,7 +94,7 @@ private:
     int m_nFollowing = 0;                // the position that the timer goes to, which is being decoded ahead
     std::u16string m_szPath;             // of the picture on the canvas
     std::optional<Canvas> m_canvas;
-    std::optional<Button> m_nPressedButton;
+    std::optional<int> m_nPressedButton; // a Button
     PowerRequirement m_hPowerReq;
     TvOutSwitch m_tvOut;
 };

@@ -213,6 +213,30 @@ void ShowAround(const Screen& screen)
         mask.Show([&](HDC dc) { drawShape(dc, box); });
 }
 
+constexpr auto WipeRight = Wipe<Right>;
+constexpr auto WipeLeft = Wipe<Left>;
+constexpr auto WipeUp = Wipe<Up>;
+constexpr auto WipeDown = Wipe<Down>;
+constexpr auto CoverRight = Cover<Right>;
+constexpr auto CoverLeft = Cover<Left>;
+constexpr auto CoverUp = Cover<Up>;
+constexpr auto CoverDown = Cover<Down>;
+constexpr auto BlindHorz = Blind<Down>;
+constexpr auto BlindVert = Blind<Right>;
+constexpr auto StretchRight = Stretch<Right>;
+constexpr auto StretchLeft = Stretch<Left>;
+constexpr auto StretchUp = Stretch<Up>;
+constexpr auto StretchDown = Stretch<Down>;
+constexpr auto StrewRight = Strew<Right>;
+constexpr auto StrewLeft = Strew<Left>;
+constexpr auto StrewUp = Strew<Up>;
+constexpr auto StrewDown = Strew<Down>;
+constexpr auto ClockRight = Clock<Right>;
+constexpr auto ClockLeft = Clock<Left>;
+constexpr auto ShowRectangle = ShowAround<Rectangle>;
+constexpr auto ShowEllipse = ShowAround<Ellipse>;
+constexpr auto ShowDiamond = ShowAround<Diamond>;
+
 struct Effect {
     UINT nameId;
     void (*draw)(const Screen&);
@@ -221,30 +245,30 @@ struct Effect {
 // The registry holds the index.
 constexpr std::array<Effect, kEffectCount> kEffects{{
     {IDS_NO_TRANSITION, nullptr},
-    {IDS_WIPE_RIGHT, Wipe<Right>},
-    {IDS_WIPE_LEFT, Wipe<Left>},
-    {IDS_WIPE_UP, Wipe<Up>},
-    {IDS_WIPE_DOWN, Wipe<Down>},
-    {IDS_COVER_RIGHT, Cover<Right>},
-    {IDS_COVER_LEFT, Cover<Left>},
-    {IDS_COVER_UP, Cover<Up>},
-    {IDS_COVER_DOWN, Cover<Down>},
-    {IDS_BLIND_HORZ, Blind<Down>},
-    {IDS_BLIND_VERT, Blind<Right>},
-    {IDS_STRETCH_RIGHT, Stretch<Right>},
-    {IDS_STRETCH_LEFT, Stretch<Left>},
-    {IDS_STRETCH_UP, Stretch<Up>},
-    {IDS_STRETCH_DOWN, Stretch<Down>},
+    {IDS_WIPE_RIGHT, WipeRight},
+    {IDS_WIPE_LEFT, WipeLeft},
+    {IDS_WIPE_UP, WipeUp},
+    {IDS_WIPE_DOWN, WipeDown},
+    {IDS_COVER_RIGHT, CoverRight},
+    {IDS_COVER_LEFT, CoverLeft},
+    {IDS_COVER_UP, CoverUp},
+    {IDS_COVER_DOWN, CoverDown},
+    {IDS_BLIND_HORZ, BlindHorz},
+    {IDS_BLIND_VERT, BlindVert},
+    {IDS_STRETCH_RIGHT, StretchRight},
+    {IDS_STRETCH_LEFT, StretchLeft},
+    {IDS_STRETCH_UP, StretchUp},
+    {IDS_STRETCH_DOWN, StretchDown},
     {IDS_STREW_RANDOM, StrewRandom},
-    {IDS_STREW_RIGHT, Strew<Right>},
-    {IDS_STREW_LEFT, Strew<Left>},
-    {IDS_STREW_UP, Strew<Up>},
-    {IDS_STREW_DOWN, Strew<Down>},
-    {IDS_CLOCK_RIGHT, Clock<Right>},
-    {IDS_CLOCK_LEFT, Clock<Left>},
-    {IDS_SHOW_RECTANGLE, ShowAround<Rectangle>},
-    {IDS_SHOW_ELLIPSE, ShowAround<Ellipse>},
-    {IDS_SHOW_DIAMOND, ShowAround<Diamond>},
+    {IDS_STREW_RIGHT, StrewRight},
+    {IDS_STREW_LEFT, StrewLeft},
+    {IDS_STREW_UP, StrewUp},
+    {IDS_STREW_DOWN, StrewDown},
+    {IDS_CLOCK_RIGHT, ClockRight},
+    {IDS_CLOCK_LEFT, ClockLeft},
+    {IDS_SHOW_RECTANGLE, ShowRectangle},
+    {IDS_SHOW_ELLIPSE, ShowEllipse},
+    {IDS_SHOW_DIAMOND, ShowDiamond},
     {IDS_RANDOM, nullptr},
 }};
 

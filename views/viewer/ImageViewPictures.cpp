@@ -18,11 +18,11 @@ bool IsPicture(const CMediaItem* item)
     return item && item->GetMediaType() == MEDIA_TYPE_IMAGE;
 }
 
-// A decoded picture serves only the file that it came from.
+// A decoded picture serves only the file that it came from, and only while it is sharp.
 Picture TakeDecoded(std::span<Picture> spare, const CMediaItem* item)
 {
     for (Picture& picture : spare) {
-        if (item && picture && picture->GetPath() == item->GetFullPath())
+        if (item && picture && picture->GetPath() == item->GetFullPath() && !picture->IsStretched())
             return std::move(picture);
     }
     return nullptr;
@@ -44,9 +44,12 @@ auto VersionOf(const CMediaItem& item)
     return std::pair{item.GetModifiedFileTime().Ticks(), item.GetFileSizeKB()};
 }
 
-void MoveCursorTo(CMediaContainer& container, const CMediaItem& item)
+// The item beside one of the list, round the ends.
+CMediaContainer::Position Beside(const CMediaContainer& list, CMediaContainer::Position position, SlideRequest way)
 {
-    container.MoveCurrent(container.GetIndexOf(container.GetPositionOf(item)) - container.GetCurrentIndex());
+    if (way == SLIDE_PREVIOUS)
+        return std::prev(position == list.Begin() ? list.End() : position);
+    return ++position == list.End() ? list.Begin() : position;
 }
 
 } // namespace
@@ -124,12 +127,9 @@ CMediaItem* CImageView::FindNeighbour(const CMediaItem& from, SlideRequest way) 
     auto position = list.GetPositionOf(from);
     if (!m_bSeveralImages || position == list.End())
         return nullptr;
-    do {
-        if (way == SLIDE_PREVIOUS)
-            position = std::prev(position == list.Begin() ? list.End() : position);
-        else if (++position == list.End())
-            position = list.Begin();
-    } while (!IsPicture(*position));
+    do
+        position = Beside(list, position, way);
+    while (!IsPicture(*position));
     return *position;
 }
 
@@ -147,17 +147,20 @@ bool CImageView::GoPreviousImage()
     return GoToNeighbour(SLIDE_PREVIOUS);
 }
 
-// Passes over the files that cannot be opened.
+// Passes over the other items, and the files that cannot be opened.
 bool CImageView::GoToNeighbour(SlideRequest way)
 {
-    CMediaItem* item = m_ptCurrentItem ? FindNeighbour(*m_ptCurrentItem, way) : nullptr;
-    if (!item) {
+    if (!m_ptCurrentItem || !FindNeighbour(*m_ptCurrentItem, way)) {
         NKDbgPrintfW(u"There is no side imgae. So returned\n");
         return false;
     }
-    for (; item != m_ptCurrentItem; item = FindNeighbour(*item, way)) {
-        if (m_QMVConnector->OpenMedia(item, EXPAND_VIEW_IMAGE)) {
-            MoveCursorTo(*m_ptMediaContainer, *item);
+    CMediaContainer& list = *m_ptMediaContainer;
+    const auto start = list.GetPositionOf(*m_ptCurrentItem);
+    for (auto position = Beside(list, start, way); position != start; position = Beside(list, position, way)) {
+        if (!IsPicture(*position)) {
+            g_ptLogger->Debug(u"CImageView::GoNextImage==>Media filename=[%s]", (*position)->GetFileName());
+        } else if (m_QMVConnector->OpenMedia(*position, EXPAND_VIEW_IMAGE)) {
+            list.MoveCurrent(list.GetIndexOf(position) - list.GetCurrentIndex());
             return true;
         }
     }

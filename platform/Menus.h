@@ -3,8 +3,6 @@
 
 #include "platform/Windows.h"
 
-constexpr UINT MF_BYCOMMAND = 0x0000; // also finds the command in a submenu
-constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_CHECKED = 0x0008;
@@ -15,11 +13,10 @@ using UniqueMenu = Owned<HMENU, DestroyMenu>;
 
 // A submenu belongs to its menu.
 HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuItemCount(HMENU menu);
 
-// Each is false when the menu has no such item.
-bool EnableMenuItem(HMENU menu, UINT item, UINT flags);
-bool CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Each also finds its command in a submenu, and is false when there is none.
+bool EnableMenuItem(HMENU menu, UINT command, UINT flags);
+bool CheckMenuItem(HMENU menu, UINT command, UINT flags);
 // Marks one of the positions first to last as the chosen one.
 bool CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT chosen);
 

@@ -25,7 +25,6 @@ constexpr UINT WM_SETTINGCHANGE = WM_WININICHANGE;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_COPYDATA = 0x004A;
-constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_INITDIALOG = 0x0110;
@@ -44,7 +43,6 @@ constexpr UINT WM_APP = 0x8000;
 
 constexpr WORD WA_INACTIVE = 0;
 constexpr WORD WA_ACTIVE = 1;
-constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SETTINGCHANGE_RESET = 0x3002; // the screen has turned
 
 constexpr WPARAM VK_TAB = 0x09;
@@ -55,7 +53,6 @@ constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
 constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
-constexpr WPARAM VK_LWIN = 0x5B;
 constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F2 = 0x71;
 constexpr WPARAM VK_F6 = 0x75;

@@ -59,10 +59,12 @@ void BarPart::paintEvent(QPaintEvent*)
 
 Bars::Bars(QWidget* host)
     : m_title(host, "", Qt::BottomEdge, Qt::AlignLeft),
-      m_button(host, kTitleButton, Qt::BottomEdge, Qt::AlignHCenter), m_keys{{host, kSoftKeys[kLeftSoftKey],
-                                                                              Qt::TopEdge, Qt::AlignHCenter},
-                                                                             {host, kSoftKeys[kRightSoftKey],
-                                                                              Qt::TopEdge, Qt::AlignHCenter}}
+      m_button(host, kTitleButton, Qt::BottomEdge, Qt::AlignHCenter), m_keys{
+                                                                          {host, kSoftKeys[kLeftSoftKey], Qt::TopEdge,
+                                                                           Qt::AlignHCenter},
+                                                                          {host, kSoftKeys[kRightSoftKey], Qt::TopEdge,
+                                                                           Qt::AlignHCenter},
+                                                                      }
 {
     QObject::connect(&m_button, &BarPart::clicked, [] { PostTask(PressTitleButton); });
     for (const int key : {kLeftSoftKey, kRightSoftKey})

@@ -45,13 +45,12 @@ HMENU Build(const std::vector<MenuItemTemplate>& templates)
     return menus.emplace(reinterpret_cast<HMENU>(nextHandle++), std::move(items)).first->first;
 }
 
-Item* FindItem(HMENU menu, UINT key, UINT flags)
+Item* FindItem(HMENU menu, UINT command)
 {
-    const std::span<Item> items = ItemsOf(menu);
-    if (flags & MF_BYPOSITION)
-        return key < items.size() ? &items[key] : nullptr;
-    for (Item& item : items) {
-        if (Item* found = item.submenu ? FindItem(item.submenu, key, flags) : item.command == key ? &item : nullptr)
+    for (Item& item : ItemsOf(menu)) {
+        if (item.command == command)
+            return &item;
+        if (Item* found = FindItem(item.submenu, command))
             return found;
     }
     return nullptr;
@@ -169,26 +168,21 @@ void DestroyMenu(HMENU menu)
 
 HMENU GetSubMenu(HMENU menu, int position)
 {
-    const Item* item = FindItem(menu, position, MF_BYPOSITION);
-    return item ? item->submenu : nullptr;
+    const std::span<Item> items = ItemsOf(menu);
+    return position >= 0 && position < std::ssize(items) ? items[position].submenu : nullptr;
 }
 
-int GetMenuItemCount(HMENU menu)
+bool EnableMenuItem(HMENU menu, UINT command, UINT flags)
 {
-    return static_cast<int>(ItemsOf(menu).size());
-}
-
-bool EnableMenuItem(HMENU menu, UINT item, UINT flags)
-{
-    Item* found = FindItem(menu, item, flags);
+    Item* found = FindItem(menu, command);
     if (found)
         found->enabled = !(flags & MF_GRAYED);
     return found != nullptr;
 }
 
-bool CheckMenuItem(HMENU menu, UINT item, UINT flags)
+bool CheckMenuItem(HMENU menu, UINT command, UINT flags)
 {
-    Item* found = FindItem(menu, item, flags);
+    Item* found = FindItem(menu, command);
     if (found)
         found->mark = (flags & MF_CHECKED) ? Mark::Check : Mark::None;
     return found != nullptr;

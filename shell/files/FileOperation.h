@@ -70,7 +70,7 @@ private:
 
     bool DeleteFileEx(const ClipboardEntry& entry, FileProgress& progress) const;
 
-    // The name dialogs. Each gives true when the dialog may close.
+    // What OK does in the name dialogs. Each gives true when the dialog may close.
     bool OnNewFolderCommand(HWND dialog, const std::u16string& name) const;
     static bool RenameItem(const ClipboardEntry& item, HWND dialog, const std::u16string& name);
 

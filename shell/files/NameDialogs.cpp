@@ -36,7 +36,7 @@ RECT PlaceDialog(SIZE screen)
 
 void OnInitDialog(HWND hwnd, const NameDialog& dialog)
 {
-    MoveWindow(hwnd, PlaceDialog({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), false);
+    MoveWindow(hwnd, PlaceDialog(GetScreenSize()), false);
     SetUpNameField(GetDlgItem(hwnd, IDC_NAME));
     OfferName(GetDlgItem(hwnd, IDC_NAME), dialog.name);
     SetWindowTextW(hwnd, LoadText(dialog.titleId));

@@ -98,6 +98,19 @@ TEST_F(BrowserMenus, GreyWhatNeedsOneItemWhileItemsAreMarked)
     EXPECT_EQ(GreyedEntries({u"Edit"}), (Texts{u"Paste", u"Select None"}));
 }
 
+TEST_F(BrowserMenus, TodayBackgroundOpensNothingWithoutRoomInTheStore)
+{
+    AddPicture(u"\\Storage Card\\a.png");
+    Browse(u"\\Storage Card");
+    std::filesystem::rename(DeviceFolder(), ScratchFolder() / "away"); // a store that is gone has no room
+    Choose({u"Set as", u"Today Background"});
+    std::filesystem::rename(ScratchFolder() / "away", DeviceFolder());
+
+    EXPECT_EQ(BoxText(), u"Unable to set image as Today background.\r\nNot enough memory.");
+    Answer(IDOK);
+    EXPECT_EQ(FrontWindowClass(), u"QUILLARC");
+}
+
 TEST_F(BrowserMenus, AHoldKeepsTheMarksOnlyOnAMarkedItem)
 {
     BrowseOneOfEach();

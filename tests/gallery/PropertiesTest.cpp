@@ -62,6 +62,8 @@ TEST_F(Properties, ShowTheFocusedItemAndGiveWayToWhatWasUnderneath)
     EXPECT_EQ(FrontWindowClass(), kProperties);
     EXPECT_TRUE(IsNear(Pixel(kPictureBox), kGreen));
     EXPECT_EQ(CheckedEntries(), Texts{u"1. Basic info"});
+    Choose({u"1. Basic info"});
+    EXPECT_TRUE(IsNear(Pixel(kPictureBox), kGreen));
     TapSoftKey(u"Done");
     EXPECT_EQ(SoftKeys(), (Texts{u"Up", u"Menu"}));
 

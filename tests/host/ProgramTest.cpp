@@ -22,6 +22,8 @@ namespace {
 
 constexpr QRgb kRed = 0xFFE00000;
 constexpr QRgb kBlue = 0xFF0000E0;
+constexpr QRgb kMenuFill = 0xFF26262F;
+constexpr QRgb kBoxFill = 0xFFFFFFFF;
 
 class Program : public testing::Test {
 protected:
@@ -159,6 +161,31 @@ TEST_F(Program, BrowsesAHostFolderOpensAPictureTurnsAndEndsInSilence)
     EXPECT_EQ(StatusOf(process), 0);
     EXPECT_EQ(process.readAllStandardError().toStdString(), "");
     EXPECT_TRUE(QDir(Path(".local/share/lumetta/device/My Documents/My Pictures")).exists());
+}
+
+TEST_F(Program, TheWheelScrollsAndTheRightButtonHolds)
+{
+    const Desktop desktop;
+    const QString blue = MakePicture("photos", kBlue);
+    std::filesystem::last_write_time(blue.toStdString(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const QString red = MakePicture("elsewhere", kRed);
+    for (int cell = 0; cell < 12; ++cell)
+        QFile::copy(red, Path(QString("photos/%1.png").arg(cell)));
+    Start({"--scale", "1", Path("photos")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+
+    const QPoint lastRow = desktop.WindowRect().topLeft() + QPoint(40, 290);
+    desktop.Do({"windowfocus", "--sync", desktop.Windows().value(0)});
+    desktop.Do({"mousemove", QString::number(lastRow.x()), QString::number(lastRow.y()), "click", "5"});
+    ASSERT_TRUE(Shows(desktop, kBlue, 60 * 60));
+
+    desktop.Do({"click", "3"});
+    ASSERT_TRUE(Eventually([&] { return desktop.Picture().pixel(lastRow + QPoint(2, 2)) == kMenuFill; }));
+    desktop.Do({"key", "Down", "Return"}); // "Delete"
+    ASSERT_TRUE(Shows(desktop, kBoxFill, 100 * 100));
+    desktop.Do({"key", "Return"});
+    EXPECT_TRUE(Eventually([&] { return !QFile::exists(blue); }));
 }
 
 TEST_F(Program, SimultaneousStartsEndAsOneInstanceThatTakesRequestsAndIsNotMissedWhenKilled)

@@ -52,7 +52,7 @@ bool DeleteObject(HGDIOBJ object);
 
 // Each kind of stock object has a type of its own, so that the handle needs no cast.
 enum StockBrush { WHITE_BRUSH = 0, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4, NULL_BRUSH = 5 };
-enum StockPen { WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8 };
+enum StockPen { BLACK_PEN = 7 };
 enum StockFont { SYSTEM_FONT = 13 };
 HBRUSH GetStockObject(StockBrush brush);
 HPEN GetStockObject(StockPen pen);
@@ -61,9 +61,7 @@ HFONT GetStockObject(StockFont font);
 HBRUSH CreateSolidBrush(COLORREF color);
 
 constexpr int PS_SOLID = 0;
-constexpr int PS_NULL = 5;
 struct LOGPEN {
-    int lopnStyle = PS_NULL;
     int lopnWidth = 0;
     COLORREF lopnColor = 0;
 };

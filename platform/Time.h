@@ -28,14 +28,7 @@ struct SYSTEMTIME {
     bool operator==(const SYSTEMTIME&) const = default;
 };
 
-// -1, 0 or 1 as `a` is earlier than, the same as or later than `b`.
-constexpr int CompareFileTime(FILETIME a, FILETIME b)
-{
-    return (a.Ticks() > b.Ticks()) - (a.Ticks() < b.Ticks());
-}
-
 // Shifts by the host's time zone as it was at that moment.
 FILETIME FileTimeToLocalFileTime(FILETIME utc);
 SYSTEMTIME FileTimeToSystemTime(FILETIME time);
-FILETIME SystemTimeToFileTime(const SYSTEMTIME& time);
 SYSTEMTIME GetLocalTime();

@@ -1,5 +1,6 @@
 #include "media/common/BitmapButton.h"
 
+#include "media/common/CommonUtils.h"
 #include "media/common/Drawing.h"
 #include "media/common/Haptics.h"
 #include "platform/Debug.h"
@@ -44,7 +45,7 @@ bool CCeBitBT::CenterImageRect(UINT bitmapId)
     const RECT image = GetBitmapRect(bitmapId);
     if (image.IsEmpty())
         return false;
-    m_rcImage = image.Moved((m_nButtonWidth - image.Width()) / 2, (m_nButtonHeight - image.Height()) / 2);
+    m_rcImage = CentredRect({m_nButtonWidth, m_nButtonHeight}, image.Size());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Shell.h"
+#include "platform/Threads.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 
@@ -104,7 +105,7 @@ std::optional<RECT> GetCenteredRect(SIZE box, SIZE size)
 {
     if (size.cx >= box.cx || size.cy >= box.cy)
         return std::nullopt;
-    return RECT::At({(box.cx - size.cx) / 2, (box.cy - size.cy) / 2}, size);
+    return CentredRect(box, size);
 }
 
 SIZE FitProportional(SIZE box, SIZE size)
@@ -182,7 +183,7 @@ std::optional<std::u16string> GetStorageCardPath()
 
 bool FileExists(std::u16string_view path)
 {
-    return Owned<HANDLE, CloseHandle>(CreateFileW(path)) != nullptr;
+    return UniqueHandle(CreateFileW(path)) != nullptr;
 }
 
 bool HasFileExtensionA(std::string_view path, std::string_view extension)

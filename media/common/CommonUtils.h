@@ -47,7 +47,13 @@ bool IsWideScreen(SIZE screen = GetScreenSize());
 
 // Geometry
 
-// Nothing when a side is not smaller than the box's.
+// A size that exceeds the box overhangs it on both sides.
+constexpr RECT CentredRect(SIZE box, SIZE size)
+{
+    return RECT::At({(box.cx - size.cx) / 2, (box.cy - size.cy) / 2}, size);
+}
+
+// The same, but nothing when a side is not smaller than the box's.
 std::optional<RECT> GetCenteredRect(SIZE box, SIZE size);
 
 // `size`, whose sides are at least 1, enlarged or shrunk until it touches the box.

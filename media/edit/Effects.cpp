@@ -2,11 +2,9 @@
 #include "media/edit/SepiaEffect.h"
 #include "media/imaging/ImageLib.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
-
-constexpr PixelFormatID kEffectFormats[] = {PixelFormat16bppRGB565, PixelFormat24bppRGB, PixelFormat32bppARGB};
 
 KitImageDescriptor FillKitImageDescriptor(const BITMAP& pixels)
 {
@@ -23,8 +21,7 @@ CImageLib::Bitmap CImageLib::ApplyEffects(Bitmap bitmap, bool grayScale, bool se
 {
     const PixelFormatID format = bitmap ? bitmap->GetPixelFormatID() : PixelFormatDontCare;
     BitmapData data;
-    if (std::ranges::count(kEffectFormats, format) == 0 ||
-        FAILED(bitmap->LockBits(ImageLockModeRead | ImageLockModeWrite, format, data)))
+    if (!IsWorkingFormat(format) || FAILED(bitmap->LockBits(ImageLockModeRead | ImageLockModeWrite, format, data)))
         return nullptr;
     const BITMAP pixels{data.Width, data.Height, data.Stride, static_cast<WORD>(GetPixelFormatSize(format)),
                         data.Scan0};

@@ -12,8 +12,7 @@ constexpr float kGammaPerLevel = 0.1F;
 // The middle of the picture, as much as the screen shows.
 RECT CentrePart(SIZE picture, SIZE screen)
 {
-    const SIZE part{std::min(picture.cx, screen.cx), std::min(picture.cy, screen.cy)};
-    return RECT::At({(picture.cx - part.cx) / 2, (picture.cy - part.cy) / 2}, part);
+    return CentredRect(picture, {std::min(picture.cx, screen.cx), std::min(picture.cy, screen.cy)});
 }
 
 } // namespace
@@ -35,12 +34,14 @@ HRESULT CImageLib::SaveTodayBackground(IImage& image, std::u16string_view path, 
     const SIZE size = info.Width > screen.cx && info.Height > screen.cy ? screen : SIZE{info.Width, info.Height};
     Bitmap whole;
     Bitmap part;
+    ComPtr<IImageEncoder> encoder;
     HRESULT result = m_ptFactory->CreateBitmapFromImage(image, size, info.PixelFormat, InterpolationHintBicubic, whole);
     if (SUCCEEDED(result))
         result = whole.As<IBasicBitmapOps>()->Clone(CentrePart(size, screen), part);
     if (SUCCEEDED(result))
         result = part.As<IBasicBitmapOps>()->AdjustGamma(GammaOfLevel(level));
     if (SUCCEEDED(result))
-        result = EncodeImageToFile(*m_ptFactory, *part.As<IImage>(), ImageFormatBMP, path, ExistingFile::Replace);
-    return result;
+        result =
+            m_ptFactory->CreateImageEncoderToFile(GetEncoderClsid(u"image/bmp"), path, encoder, ExistingFile::Replace);
+    return FAILED(result) ? result : EncodeImage(*encoder, *part.As<IImage>());
 }

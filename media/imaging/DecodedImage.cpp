@@ -142,8 +142,8 @@ bool CDecodedImage::Prepare(SIZE box)
         LoadGifFrameDelays();
     if (IsBmpOrJpeg() || m_ImageInfo.RawDataFormat == ImageFormatMemoryBMP)
         return CreateScreenBitmap();
-    // The image keeps what its first drawing decodes, and only that shows whether there are pixels behind the header.
-    return IsAnimatedGif() || SUCCEEDED(m_ptImage->Draw(Canvas({1, 1}).Dc(), RECT::Of(GetDisplaySize())));
+    // What the first drawing decodes is kept, and only that shows whether there are pixels behind the header.
+    return SUCCEEDED(DrawWithoutBitmap(Canvas({1, 1}).Dc(), RECT::Of(GetDisplaySize())));
 }
 
 bool CDecodedImage::CreateScreenBitmap()
@@ -218,12 +218,11 @@ void CDecodedImage::Draw(HDC dc, SIZE area, const RECT& target, bool useRotated,
         DrawTurned(sharp ? m_ptFullBitmap : m_ptScreenBitmap, dc, area, target, angle);
 }
 
-void CDecodedImage::DrawWithoutBitmap(HDC dc, const RECT& target)
+HRESULT CDecodedImage::DrawWithoutBitmap(HDC dc, const RECT& target)
 {
     if (IsAnimatedGif())
-        DrawGifFrame(dc, target);
-    else if (m_ptImage)
-        m_ptImage->Draw(dc, target);
+        return DrawGifFrame(dc, target);
+    return m_ptImage ? m_ptImage->Draw(dc, target) : E_FAIL;
 }
 
 void CDecodedImage::FreeScreenBitmaps()

@@ -77,7 +77,7 @@ private:
     bool Prepare(SIZE box);
     bool CreateScreenBitmap();
     void FitDisplaySize(int angle, SIZE box);
-    void DrawWithoutBitmap(HDC dc, const RECT& target);
+    HRESULT DrawWithoutBitmap(HDC dc, const RECT& target);
 
     void DecodeFullSize();
     void WaitForFullSizeDecode();
@@ -85,7 +85,7 @@ private:
     void LoadGifFrameDelays();
     UINT GoToFrame(UINT frame);
     ComPtr<IImage> DecodeGifFrame();
-    void DrawGifFrame(HDC dc, const RECT& target);
+    HRESULT DrawGifFrame(HDC dc, const RECT& target);
 
     int m_nDisplayWidth = 0;
     int m_nDisplayHeight = 0;

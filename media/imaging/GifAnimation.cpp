@@ -11,10 +11,10 @@ namespace {
 constexpr UINT kMillisecondsPerDelayUnit = 10;
 constexpr DWORD kDefaultDelay = 10; // for a frame that names none
 
-HRESULT ReportLastError(std::u16string_view call)
+HRESULT ReportLastError(std::u16string_view format)
 {
     const DWORD error = GetLastError();
-    NKDbgPrintfW(u"%s failed with GLE = %d", call, error);
+    NKDbgPrintfW(format, error);
     return HResultFromError(error);
 }
 
@@ -23,19 +23,19 @@ HRESULT CreateStreamOnFile(std::u16string_view path, ComPtr<IStream>& stream)
     constexpr std::uint64_t kLargestFile = 512 << 20;
     const UniqueHandle file(CreateFileW(path));
     if (!file)
-        return ReportLastError(u"CreateFile");
+        return ReportLastError(u"CreateFile failed with GLE = %d");
     const std::optional<std::uint64_t> size = GetFileSize(file.get());
     if (!size)
-        return ReportLastError(u"GetFileSize");
+        return ReportLastError(u"GetFileSize failed with GLE = %d");
     if (*size > kLargestFile) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return ReportLastError(u"GlobalAlloc");
+        return ReportLastError(u"GlobalAlloc failed with GLE = %d");
     }
 
     std::vector<BYTE> block(*size);
     const std::optional<std::size_t> length = ReadFile(file.get(), block);
     if (!length)
-        return ReportLastError(u"ReadFile");
+        return ReportLastError(u"ReadFile failed with GLE = %d");
     block.resize(*length);
     return CreateStreamOnHGlobal(std::move(block), stream);
 }
@@ -99,12 +99,11 @@ UINT CDecodedImage::GoToFrame(UINT frame)
 }
 
 // A swipe paints far more often than the frames change, so each is decoded once.
-void CDecodedImage::DrawGifFrame(HDC dc, const RECT& target)
+HRESULT CDecodedImage::DrawGifFrame(HDC dc, const RECT& target)
 {
     if (!m_ptGifFrame)
         m_ptGifFrame = DecodeGifFrame();
-    if (m_ptGifFrame)
-        m_ptGifFrame->Draw(dc, target);
+    return m_ptGifFrame ? m_ptGifFrame->Draw(dc, target) : E_FAIL;
 }
 
 ComPtr<IImage> CDecodedImage::DecodeGifFrame()

@@ -1,5 +1,6 @@
 #include "media/imaging/ImageCtrl.h"
 
+#include "media/common/CommonUtils.h"
 #include "media/imaging/PixelWalk.h"
 #include "platform/Debug.h"
 
@@ -11,15 +12,12 @@ std::unique_ptr<CImageCtrl> g_ptImageCtrl;
 
 void ReportThumbnailFailure(HRESULT result)
 {
-    static constexpr std::pair<HRESULT, std::u16string_view> kNames[] = {
-        {E_OUTOFMEMORY, u"E_OUTOFMEMORY"},
-        {E_INVALIDARG, u"E_INVALIDARG"},
-        {IMGERR_OBJECTBUSY, u"IMGERR_OBJECTBUSY"},
-        {IMGERR_CODECNOTFOUND, u"IMGERR_CODECNOTFOUND"},
-    };
-    for (const auto& [code, name] : kNames) {
-        if (code == result)
-            NKDbgPrintfW(u"GetThumbnail's result is %s\n", name);
+    switch (result) {
+    case E_OUTOFMEMORY: NKDbgPrintfW(u"GetThumbnail's result is E_OUTOFMEMORY\n"); break;
+    case E_INVALIDARG: NKDbgPrintfW(u"GetThumbnail's result is E_INVALIDARG\n"); break;
+    case IMGERR_OBJECTBUSY: NKDbgPrintfW(u"GetThumbnail's result is IMGERR_OBJECTBUSY\n"); break;
+    case IMGERR_CODECNOTFOUND: NKDbgPrintfW(u"GetThumbnail's result is IMGERR_CODECNOTFOUND\n"); break;
+    default: break;
     }
 }
 
@@ -29,18 +27,13 @@ LONG ScaleSide(LONG length, LONG numerator, LONG denominator)
     return static_cast<LONG>(std::max<std::int64_t>(std::int64_t{length} * numerator / denominator, 1));
 }
 
-RECT Centred(SIZE box, SIZE size)
-{
-    return RECT::At({(box.cx - size.cx) / 2, (box.cy - size.cy) / 2}, size);
-}
-
 RECT ShrinkIntoBox(SIZE box, SIZE image)
 {
     constexpr std::int64_t kPercent = 100;
     constexpr int kSmallestGap = 2;
     if (image.cx * kPercent / box.cx < image.cy * kPercent / box.cy)
-        return Centred(box, {ScaleSide(box.cy, image.cx, image.cy), box.cy});
-    RECT rect = Centred(box, {box.cx, ScaleSide(box.cx, image.cy, image.cx)});
+        return CentredRect(box, {ScaleSide(box.cy, image.cx, image.cy), box.cy});
+    RECT rect = CentredRect(box, {box.cx, ScaleSide(box.cx, image.cy, image.cx)});
     if (box.cy - rect.bottom < kSmallestGap)
         rect.bottom = box.cy;
     return rect;
@@ -117,7 +110,7 @@ RECT CImageCtrl::CalcFitRect(SIZE box, SIZE image)
 {
     if (RECT::Of(box).IsEmpty() || RECT::Of(image).IsEmpty())
         return {};
-    RECT rect = image.cx < box.cx && image.cy < box.cy ? Centred(box, image) : ShrinkIntoBox(box, image);
+    RECT rect = image.cx < box.cx && image.cy < box.cy ? CentredRect(box, image) : ShrinkIntoBox(box, image);
     rect.right += rect.Width() % 2;
     rect.bottom += rect.Height() % 2;
     return rect;

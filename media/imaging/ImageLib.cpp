@@ -16,11 +16,6 @@ constexpr DWORD kJpegQuality = 80;
 
 std::unique_ptr<CImageLib> g_ptImageLib;
 
-bool FitsInSection(PixelFormatID format)
-{
-    return format == PixelFormat16bppRGB565 || format == PixelFormat24bppRGB || format == PixelFormat32bppARGB;
-}
-
 } // namespace
 
 void PrintLastError()
@@ -95,7 +90,7 @@ HRESULT CImageLib::CreateHBitmapFromBitmap(IBitmapImage& bitmap, UniqueBitmap& s
 {
     if (format == PixelFormatDontCare)
         format = bitmap.GetPixelFormatID();
-    if (!FitsInSection(format))
+    if (!IsWorkingFormat(format))
         return E_INVALIDARG;
 
     BitmapData pixels;

@@ -11,6 +11,12 @@ class CImageEditInfo;
 // Writes the thread's last error to the debugger output.
 void PrintLastError();
 
+// The formats that a section holds and that the effects take.
+constexpr bool IsWorkingFormat(PixelFormatID format)
+{
+    return format == PixelFormat16bppRGB565 || format == PixelFormat24bppRGB || format == PixelFormat32bppARGB;
+}
+
 // A top-down section with a copy of the pixels, whose rows lie `stride` bytes apart; null when it cannot be made.
 UniqueBitmap CreateDIBFromPixels(SIZE size, int bitsPerPixel, const void* pixels, int stride);
 

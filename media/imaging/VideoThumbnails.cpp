@@ -1,9 +1,9 @@
 // The video operations of CImageCtrl.
+#include "media/common/CommonUtils.h"
 #include "media/common/Paths.h"
 #include "media/frames/FrameBuffer.h"
 #include "media/imaging/ImageCtrl.h"
 #include "platform/Debug.h"
-#include "platform/Files.h"
 #include "platform/Video.h"
 
 #include <algorithm>
@@ -17,15 +17,16 @@ constexpr int kMostSamples = 10;
 struct SourceClass {
     std::u16string_view extension;
     CLSID clsid;
-    std::u16string_view name;
+    std::u16string_view failure;
 };
 
+constexpr std::u16string_view kNoMp4Source = u"CLSID_MP4SourceFilter CreateInstance Failed: 0x%x\n";
 constexpr SourceClass kSourceClasses[] = {
-    {u".avi", CLSID_AVISrc_Component, u"CLSID_AVISrc_Component"},
-    {u".3gp", CLSID_MP4SourceFilter, u"CLSID_MP4SourceFilter"},
-    {u".3g2", CLSID_MP4SourceFilter, u"CLSID_MP4SourceFilter"},
-    {u".3gpp", CLSID_MP4SourceFilter, u"CLSID_MP4SourceFilter"},
-    {u".mp4", CLSID_MP4SourceFilter, u"CLSID_MP4SourceFilter"},
+    {u".avi", CLSID_AVISrc_Component, u"CLSID_AVISrc_Component CreateInstance Failed: 0x%x\n"},
+    {u".3gp", CLSID_MP4SourceFilter, kNoMp4Source},
+    {u".3g2", CLSID_MP4SourceFilter, kNoMp4Source},
+    {u".3gpp", CLSID_MP4SourceFilter, kNoMp4Source},
+    {u".mp4", CLSID_MP4SourceFilter, kNoMp4Source},
 };
 
 struct DecoderClass {
@@ -90,19 +91,14 @@ bool VideoReader::CreateSource()
     const auto* source = std::ranges::find_if(kSourceClasses, [this](const SourceClass& known) {
         return EqualsNoCase(known.extension, DottedExtensionOf(m_path));
     });
-    if (source == std::end(kSourceClasses))
-        return false;
-    const HRESULT result = CoCreateInstance(source->clsid, m_source);
-    if (FAILED(result))
-        NKDbgPrintfW(u"%s CreateInstance Failed: 0x%x\n", source->name, result);
-    return SUCCEEDED(result);
+    return source != std::end(kSourceClasses) && Check(CoCreateInstance(source->clsid, m_source), source->failure);
 }
 
 bool VideoReader::Open()
 {
     if (!CreateSource())
         return false;
-    if (!UniqueHandle(CreateFileW(m_path))) {
+    if (!FileExists(m_path)) {
         NKDbgPrintfW(u"Warning: File %s cannot be accessed.\n", m_path);
         return false;
     }

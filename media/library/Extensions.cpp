@@ -20,10 +20,10 @@ constexpr std::u16string_view kLowerCaseMusic[] = {u".amr",  u".aac", u".mid",  
 constexpr std::u16string_view kMusic[] = {u".wmp", u".wma", u".mp3", u".ra", u".m4a"};
 constexpr std::u16string_view kLowerCaseVideos[] = {u".3gp"};
 constexpr std::u16string_view kVideos[] = {u".3gpp", u".mp4", u".avi", u".wmv", u".rm", u".rv", u".m4v", u".asf"};
-constexpr std::u16string_view kRingtones[] = {u".mp3",  u".wav", u".wma",  u".aif", u".aifc", u".aiff", u".au",
-                                              u".imy",  u".mid", u".midi", u".mmf", u".mxmf", u".rmf",  u".rng",
-                                              u".rttl", u".rtx", u".sms",  u".xmf", u".xmf0", u".xmf1", u".amr",
-                                              u".aac",  u".mp4", u".3gp",  u".m4a"};
+constexpr std::u16string_view kRingtones[] = {u".MP3",  u".WAV", u".WMA",  u".AIF", u".AIFC", u".AIFF", u".AU",
+                                              u".IMY",  u".MID", u".MIDI", u".MMF", u".MXMF", u".RMF",  u".RNG",
+                                              u".RTTL", u".RTX", u".SMS",  u".XMF", u".XMF0", u".XMF1", u".AMR",
+                                              u".AAC",  u".MP4", u".3GP",  u".M4A"};
 
 enum class Case { Any, Exact };
 

@@ -62,7 +62,6 @@ public:
     bool ScanFolder(std::u16string_view path);
     // Replaces the content by one file. Null, and nothing changes, when it is missing or of no known type.
     CMediaItem* LoadSingleMedia(std::u16string_view path);
-    bool HoldsSingleMedia() const { return m_bSingleMedia; }
     void FreeAllItems();
     void FreeFilteredList();
 

@@ -18,9 +18,8 @@ Thumbnail PlaceIcon(UINT id, SIZE box)
 {
     constexpr int kNudge = 2;
     UniqueBitmap icon = LoadResourceBitmap(id);
-    const SIZE size = GetBitmapRect(icon.get()).Size();
-    const POINT origin{(box.cx - size.cx) / 2 + ScaleX(kNudge), (box.cy - size.cy) / 2 - ScaleY(kNudge)};
-    return {std::move(icon), RECT::At(origin, size)};
+    const RECT middle = CentredRect(box, GetBitmapRect(icon.get()).Size());
+    return {std::move(icon), middle.Moved(ScaleX(kNudge), -ScaleY(kNudge))};
 }
 
 } // namespace
@@ -149,21 +148,27 @@ void CVisualItem::FreeThumbnail()
 void CVisualItem::ForgetContent(std::optional<SIZE> cell)
 {
     CMediaItem::ForgetContent(cell);
-    m_resolution = {};
+    SetResolution({});
     if (std::exchange(m_bDecoded, false) && GetThumbnail() && cell)
         RecreateThumbnail(*cell);
 }
 
 SIZE CVisualItem::GetResolution()
 {
-    if (m_resolution == SIZE{})
+    if (m_nWidth == 0 && m_nHeight == 0)
         ReadResolution();
-    return m_resolution;
+    return {m_nWidth, m_nHeight};
+}
+
+void CVisualItem::SetResolution(SIZE size)
+{
+    m_nWidth = size.cx;
+    m_nHeight = size.cy;
 }
 
 void CImageItem::ReadResolution()
 {
-    m_resolution = CImageCtrl::getInstance()->GetImageSize(GetFullPath()).value_or(SIZE{});
+    SetResolution(CImageCtrl::getInstance()->GetImageSize(GetFullPath()).value_or(SIZE{}));
 }
 
 bool CImageItem::IsDecodable()
@@ -189,7 +194,7 @@ Thumbnail CImageItem::CreateThumbnailBitmap(SIZE box)
 void CVideoItem::ReadResolution()
 {
     if (const std::optional<VideoInfo> info = CImageCtrl::getInstance()->GetVideoInfo(GetFullPath())) {
-        m_resolution = info->size;
+        SetResolution(info->size);
         m_nDuration = info->duration;
     }
 }
@@ -209,9 +214,9 @@ int CVideoItem::GetDuration()
 
 Thumbnail CVideoItem::CreateThumbnailBitmap(SIZE box)
 {
-    VideoInfo info{m_resolution, m_nDuration};
+    VideoInfo info{{m_nWidth, m_nHeight}, m_nDuration};
     Thumbnail thumbnail = CImageCtrl::getInstance()->CreateVideoThumbnail(GetFullPath(), box, &info);
-    m_resolution = info.size;
+    SetResolution(info.size);
     m_nDuration = info.duration;
     m_bDecoded = thumbnail.bitmap != nullptr;
     return m_bDecoded ? std::move(thumbnail) : PlaceIcon(IDB_GENERIC_VIDEO, box);

@@ -143,7 +143,10 @@ public:
 protected:
     using CMediaItem::CMediaItem;
 
-    SIZE m_resolution;
+    void SetResolution(SIZE size);
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
     bool m_bDecoded = false; // a real thumbnail was made, or a picture passed the decodable test
 };
 

@@ -1,3 +1,4 @@
+// The objects behind handles, and the table of those that are open.
 #pragma once
 
 #include "platform/Types.h"

@@ -16,9 +16,9 @@ namespace {
 constexpr Ticks kPollInterval = 10;
 constexpr int kBelowNormalNiceness = 5;
 
-std::recursive_mutex handlesLock;
-std::unordered_set<HANDLE> openHandles;
-thread_local void (*replacedSleep)(DWORD) = nullptr;
+std::recursive_mutex g_handlesLock;
+std::unordered_set<HANDLE> g_openHandles;
+thread_local void (*t_replacedSleep)(DWORD) = nullptr;
 
 struct Event : KernelObject {
     // Shared with whoever sets it or waits for it, who may outlive the handle.
@@ -54,29 +54,30 @@ void Pause(Ticks milliseconds)
 
 HANDLE platform::OpenHandle(std::unique_ptr<KernelObject> object)
 {
-    const std::scoped_lock lock(handlesLock);
-    return *openHandles.insert(object.release()).first;
+    const std::scoped_lock lock(g_handlesLock);
+    return *g_openHandles.insert(object.release()).first;
 }
 
-HeldHandle::HeldHandle(HANDLE handle) : m_lock(handlesLock), m_object(openHandles.contains(handle) ? handle : nullptr)
+HeldHandle::HeldHandle(HANDLE handle)
+    : m_lock(g_handlesLock), m_object(g_openHandles.contains(handle) ? handle : nullptr)
 {
 }
 
 int platform::OpenHandleCount()
 {
-    const std::scoped_lock lock(handlesLock);
-    return static_cast<int>(openHandles.size());
+    const std::scoped_lock lock(g_handlesLock);
+    return static_cast<int>(g_openHandles.size());
 }
 
 void platform::ReplaceSleep(void (*sleep)(DWORD))
 {
-    replacedSleep = sleep;
+    t_replacedSleep = sleep;
 }
 
 bool CloseHandle(HANDLE handle)
 {
-    const std::scoped_lock lock(handlesLock);
-    return std::unique_ptr<KernelObject>(openHandles.erase(handle) ? handle : nullptr) != nullptr;
+    const std::scoped_lock lock(g_handlesLock);
+    return std::unique_ptr<KernelObject>(g_openHandles.erase(handle) ? handle : nullptr) != nullptr;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
@@ -138,8 +139,8 @@ DWORD GetTickCount()
 
 void Sleep(DWORD milliseconds)
 {
-    if (replacedSleep)
-        replacedSleep(milliseconds);
+    if (t_replacedSleep)
+        t_replacedSleep(milliseconds);
     else
         Pause(milliseconds);
 }

@@ -55,13 +55,6 @@ SYSTEMTIME FileTimeToSystemTime(FILETIME time)
             .wMilliseconds = static_cast<WORD>(clock.subseconds().count())};
 }
 
-FILETIME SystemTimeToFileTime(const SYSTEMTIME& time)
-{
-    const sys_days midnight = year(time.wYear) / month(time.wMonth) / day(time.wDay);
-    return FromMoment(midnight + hours(time.wHour) + minutes(time.wMinute) + seconds(time.wSecond) +
-                      milliseconds(time.wMilliseconds));
-}
-
 SYSTEMTIME GetLocalTime()
 {
     return FileTimeToSystemTime(FileTimeToLocalFileTime(FromMoment(floor<Ticks>(system_clock::now()))));

@@ -43,27 +43,27 @@ Room& TheRoom()
 
 constexpr Ticks kRunning = -1;
 constexpr Ticks kStoppedAt = 1'000'000;
-std::atomic<Ticks> stoppedTime = kRunning;
-thread_local bool isWorker = false;
+std::atomic<Ticks> g_stoppedTime = kRunning;
+thread_local bool t_isWorker = false;
 
 } // namespace
 
 Ticks Now()
 {
     using namespace std::chrono;
-    const Ticks stopped = stoppedTime;
+    const Ticks stopped = g_stoppedTime;
     return stopped != kRunning ? stopped : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void StopClock()
 {
-    Announce([] { stoppedTime = kStoppedAt; });
+    Announce([] { g_stoppedTime = kStoppedAt; });
 }
 
 void ResumeClock()
 {
     Announce([] {
-        stoppedTime = kRunning;
+        g_stoppedTime = kRunning;
         for (Waiter* waiter : TheRoom().waiters)
             waiter->woken.notify_one();
     });
@@ -71,12 +71,12 @@ void ResumeClock()
 
 bool IsClockStopped()
 {
-    return stoppedTime != kRunning;
+    return g_stoppedTime != kRunning;
 }
 
 void AdvanceClock(Ticks milliseconds)
 {
-    Announce([=] { stoppedTime += milliseconds; });
+    Announce([=] { g_stoppedTime += milliseconds; });
 }
 
 void Announce(const std::function<void()>& change)
@@ -90,9 +90,9 @@ bool WaitUntil(const std::function<bool()>& condition, Ticks deadline)
 {
     Room& room = TheRoom();
     std::unique_lock lock(room.lock);
-    Waiter waiter{condition, deadline, isWorker};
+    Waiter waiter{condition, deadline, t_isWorker};
     room.waiters.push_back(&waiter);
-    if (isWorker)
+    if (t_isWorker)
         room.WakeThoseDue(); // this may be the rest that one of them waits for
     while (!waiter.IsDue()) {
         if (deadline == kNever || IsClockStopped())
@@ -108,7 +108,7 @@ void StartWorker(std::function<void()> work, std::function<void()> ended)
 {
     Announce([] { ++TheRoom().workers; });
     std::thread([work = std::move(work), ended = std::move(ended)] {
-        isWorker = true;
+        t_isWorker = true;
         work();
         Announce([&] {
             --TheRoom().workers;

@@ -29,13 +29,6 @@ std::shared_ptr<Brush> StockBrushOf(std::optional<COLORREF> color)
     return brush;
 }
 
-std::shared_ptr<Pen> StockPenOf(int style, COLORREF color)
-{
-    auto pen = std::make_shared<Pen>();
-    pen->look = {style, 1, color};
-    return pen;
-}
-
 QImage::Format FormatOfDepth(int bits)
 {
     switch (bits) {
@@ -121,17 +114,10 @@ HBRUSH GetStockObject(StockBrush brush)
     return nullptr;
 }
 
-HPEN GetStockObject(StockPen pen)
+HPEN GetStockObject(StockPen /*pen*/)
 {
-    static const auto white = StockPenOf(PS_SOLID, RGB(255, 255, 255));
-    static const auto black = StockPenOf(PS_SOLID, RGB(0, 0, 0));
-    static const auto none = StockPenOf(PS_NULL, 0);
-    switch (pen) {
-    case WHITE_PEN: return ToHandle<HPEN>(white.get());
-    case BLACK_PEN: return ToHandle<HPEN>(black.get());
-    case NULL_PEN: return ToHandle<HPEN>(none.get());
-    }
-    return nullptr;
+    static const auto black = std::make_shared<Pen>();
+    return ToHandle<HPEN>(black.get());
 }
 
 HFONT GetStockObject(StockFont /*font*/)
@@ -147,10 +133,10 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return ToHandle<HBRUSH>(brush);
 }
 
-HPEN CreatePen(int style, int width, COLORREF color)
+HPEN CreatePen(int /*style*/, int width, COLORREF color)
 {
     auto* pen = Create<Pen>();
-    pen->look = {style, std::max(width, 1), color};
+    pen->look = {std::max(width, 1), color};
     return ToHandle<HPEN>(pen);
 }
 

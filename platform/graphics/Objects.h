@@ -39,7 +39,7 @@ struct Brush : DrawingObject {
 };
 
 struct Pen : DrawingObject {
-    LOGPEN look;
+    LOGPEN look{1, RGB(0, 0, 0)};
 };
 
 struct Font : DrawingObject {

@@ -40,19 +40,14 @@ void Fill(HDC dc, const RECT& rect, COLORREF color)
     dc->NoteChange(area);
 }
 
-int PenWidth(HDC dc)
-{
-    return dc->pen->look.lopnStyle == PS_NULL ? 0 : dc->pen->look.lopnWidth;
-}
-
 // Lets `draw` use the context's pen and brush around `bounds`.
 bool PaintShape(HDC dc, const QRect& bounds, const std::function<void(QPainter&)>& draw)
 {
     if (!dc)
         return false;
-    const int width = PenWidth(dc);
+    const int width = dc->pen->look.lopnWidth;
     return PaintOn(dc, bounds.adjusted(-width, -width, width, width), [&](QPainter& painter) {
-        painter.setPen(QPen(ToQColor(dc->pen->look.lopnColor), width, width ? Qt::SolidLine : Qt::NoPen, Qt::FlatCap));
+        painter.setPen(QPen(ToQColor(dc->pen->look.lopnColor), width, Qt::SolidLine, Qt::FlatCap));
         if (dc->brush->color)
             painter.setBrush(ToQColor(*dc->brush->color));
         // A line takes the pixels that follow it in memory, which there are those above it.
@@ -92,7 +87,7 @@ bool Rectangle(HDC dc, const RECT& rect)
     if (dc->brush->color)
         Fill(dc, shape, *dc->brush->color);
 
-    const int width = PenWidth(dc);
+    const int width = dc->pen->look.lopnWidth;
     const auto [left, top, right, bottom] = shape.Grown(width / 2, width / 2);
     for (const RECT& side : {RECT{left, top, right, top + width}, RECT{left, bottom - width, right, bottom},
                              RECT{left, top, left + width, bottom}, RECT{right - width, top, right, bottom}})

@@ -23,8 +23,8 @@ std::vector<DWORD> ReadDelays(std::span<const BYTE> file)
     Input input(file);
     GifFrames frames(input);
     std::vector<DWORD> delays;
-    while (const std::optional<DWORD> delay = frames.SkipNext())
-        delays.push_back(*delay);
+    while (frames.SkipNext())
+        delays.push_back(frames.Delay());
     return delays;
 }
 

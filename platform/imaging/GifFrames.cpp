@@ -65,16 +65,16 @@ HRESULT GifFrames::ComposeNext()
     return ReadPixels() ? S_OK : E_FAIL;
 }
 
-std::optional<DWORD> GifFrames::SkipNext()
+bool GifFrames::SkipNext()
 {
     int codeSize = 0;
     GifByteType* block = nullptr;
     if (!ReadUpToPixels() || !DGifGetCode(m_gif.get(), &codeSize, &block))
-        return std::nullopt;
+        return false;
     while (block)
         if (!DGifGetCodeNext(m_gif.get(), &block))
-            return std::nullopt;
-    return m_control.DelayTime;
+            return false;
+    return true;
 }
 
 bool GifFrames::ReadUpToPixels()

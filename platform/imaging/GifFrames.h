@@ -19,8 +19,10 @@ public:
     HRESULT ComposeNext();
     const Pixels& Canvas() const { return m_canvas; }
 
-    // Passes over a frame without decoding it, and gives its delay.
-    std::optional<DWORD> SkipNext();
+    // Passes over a frame without decoding it; false after the last whole one.
+    bool SkipNext();
+    // Of the last frame, in hundredths of a second.
+    DWORD Delay() const { return m_control.DelayTime; }
 
 private:
     static void Close(GifFileType* gif) { DGifCloseFile(gif, nullptr); }

@@ -118,6 +118,18 @@ TEST_F(DecodedImage, DrawsATextForWhatIsNoPicture)
     EXPECT_NE(drawn, FlatPicture({200, 40}, kBlack).convertToFormat(drawn.format()));
 }
 
+TEST_F(DecodedImage, FailsToLoadWhatHasAHeaderButCannotBeDecoded)
+{
+    const QImage picture = NumberedPicture({64, 64}).convertToFormat(QImage::Format_RGB32);
+    const std::string png = PngFile(picture);
+    EXPECT_FALSE(Load(png.substr(0, png.size() / 2)));
+
+    std::string animation = AnimatedGifFile({{FlatPicture({9, 9}, kRed)}, {FlatPicture({9, 9}, kBlue)}});
+    ASSERT_TRUE(Load(animation));
+    animation.replace(6, 4, "\xFF\xFF\xFF\xFF"); // 65535 x 65535
+    EXPECT_FALSE(Load(animation));
+}
+
 TEST_F(DecodedImage, StandsAPhotoUprightByItsExifOrientation)
 {
     const std::tuple<int, int, SIZE, Quadrants> cases[] = {

@@ -224,6 +224,29 @@ TEST_F(Frames, ConvertClippedRectanglesWithTheRightFormula)
     EXPECT_THAT(fastRounds, testing::AllOf(testing::Gt(1000), testing::Lt(3000)));
 }
 
+// Worked out by hand, so that a mistake shared by a model and the code shows.
+TEST_F(Frames, ScaleToKnownValues)
+{
+    // Pixel (1, 1) lies seven eighths of the way from the second line of the sampling grid to the third, both ways.
+    for (const auto [width, height, shrink, grid] : {std::array{176, 144, 2, 1}, {640, 480, 8, 4}}) {
+        OwnedFrame source, dest;
+        AllocFrameBuffer(source, width, height, FRAME_FORMAT_YUV420);
+        AllocFrameBuffer(dest, width / shrink, height / shrink, FRAME_FORMAT_YUV420);
+        const auto at = [&source, step = grid](int x, int y) { return source.y + (y * source.width + x) * step; };
+        *at(1, 1) = 255;
+        *at(2, 1) = 10;
+        *at(1, 2) = 100;
+        *at(2, 2) = 200;
+        gScaleFrame(&source, &dest);
+        EXPECT_EQ(dest.y[dest.width + 1], 169) << width; // (255 + 7 * 10 + 7 * 100 + 49 * 200) / 64
+    }
+
+    const Pixels source{0x0000, 0xFFFF, 0x0000, 0xFFFF};
+    Pixels dest(8);
+    gScaleRGB565CroppedFrame(source.data(), dest.data(), 2, 2, 4, 2, 0, 0, 2, 2);
+    EXPECT_THAT(dest, ElementsAre(0x0000, 0x7BEF, 0xFFFF, 0xFFFF, 0x0000, 0x7BEF, 0xFFFF, 0xFFFF));
+}
+
 TEST_F(Frames, ScaleByPlanes)
 {
     for (int round = 0; round < 300; ++round) {

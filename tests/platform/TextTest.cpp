@@ -58,13 +58,14 @@ TEST(Time, KnowsTheCalendarAndTheZone)
     const FILETIME leapDay = platform::ToFileTime({1709210096, 789'000'000});
     const SYSTEMTIME expected{2024, 2, 4, 29, 12, 34, 56, 789};
     EXPECT_EQ(FileTimeToSystemTime(leapDay), expected);
-    EXPECT_EQ(SystemTimeToFileTime(expected), leapDay);
+    EXPECT_EQ(platform::ToFileTime({0, 100}).Ticks(), 116'444'736'000'000'001U);
     EXPECT_NE(platform::ToFileTime({std::numeric_limits<std::time_t>::min(), 0}), FILETIME{});
 
     setenv("TZ", "WIN-1SUM,M3.5.0,M10.5.0", 1);
     tzset();
     EXPECT_EQ(FileTimeToSystemTime(FileTimeToLocalFileTime(leapDay)).wHour, 13);
-    EXPECT_EQ(FileTimeToSystemTime(FileTimeToLocalFileTime(SystemTimeToFileTime({2024, 7, 0, 1, 12}))).wHour, 14);
+    const FILETIME summerNoon = platform::ToFileTime({1719835200, 0});
+    EXPECT_EQ(FileTimeToSystemTime(FileTimeToLocalFileTime(summerNoon)).wHour, 14);
     unsetenv("TZ");
     tzset();
 }

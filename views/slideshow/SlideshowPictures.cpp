@@ -7,7 +7,6 @@
 #include "resources/ResourceIds.h"
 #include "shell/slideshow/SlideShowSettings.h"
 #include "views/slideshow/Transitions.h"
-#include "views/viewer/Animation.h"
 
 #include <algorithm>
 

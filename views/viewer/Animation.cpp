@@ -119,11 +119,6 @@ int NextOverlayAlpha(int alpha, bool wanted)
     return Toward(alpha, wanted ? kOverlayAlpha : 0, kAlphaStep);
 }
 
-RECT CentredRect(SIZE client, SIZE picture, int offset)
-{
-    return RECT::At({(client.cx - picture.cx) / 2 + offset, (client.cy - picture.cy) / 2}, picture);
-}
-
 RECT ZoomedRect(const Stage& stage, int zoom, POINT pan)
 {
     const auto [cx, cy] = stage.client;

@@ -15,9 +15,6 @@ Frame NextFrame(const Motion& motion, const Stage& stage, const Pen& pen);
 constexpr int kOverlayAlpha = 160;
 int NextOverlayAlpha(int alpha, bool wanted);
 
-// A picture in the middle of the window, then moved sideways.
-RECT CentredRect(SIZE client, SIZE picture, int offset = 0);
-
 // The zoomed picture as it would lie before it is turned about the middle of the window.
 RECT ZoomedRect(const Stage& stage, int zoom, POINT pan);
 

@@ -20,7 +20,7 @@ void DrawUpright(HDC dc, CDecodedImage* picture, SIZE client, int offset)
         return;
     // The text of a failure stands half a window above the rectangle, so any size would push it out of sight.
     const SIZE size = picture->IsLoaded() ? picture->GetDisplaySize() : SIZE{};
-    picture->Draw(dc, client, CentredRect(client, size, offset), true, 0);
+    picture->Draw(dc, client, CentredRect(client, size).Moved(offset, 0), true, 0);
 }
 
 } // namespace

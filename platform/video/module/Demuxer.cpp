@@ -1,5 +1,5 @@
 #include "platform/video/module/Codecs.h"
-#include "platform/video/module/Input.h"
+#include "platform/video/module/MediaFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,14 +29,14 @@ DWORD Milliseconds(const AVStream& stream)
 class FileDemuxer : public Demuxer {
 public:
     FileDemuxer(int descriptor, Container container)
-        : m_input(descriptor, container == Container::Avi ? "avi" : "mp4"),
-          m_video(m_input.IsOpen() ? m_input.FindStream(AVMEDIA_TYPE_VIDEO) : nullptr)
+        : m_file(descriptor, container == Container::Avi ? "avi" : "mp4"),
+          m_video(m_file.IsOpen() ? m_file.FindStream(AVMEDIA_TYPE_VIDEO) : nullptr)
     {
         if (m_video && m_video->codecpar->width == 0)
-            m_input.FindPictureSizes();
+            m_file.FindPictureSizes();
     }
 
-    bool IsOpen() const { return m_input.IsOpen() && !m_input.Streams().empty(); }
+    bool IsOpen() const { return m_file.IsOpen() && !m_file.Streams().empty(); }
 
     VideoProperties Properties() const override
     {
@@ -45,7 +45,7 @@ public:
             const AVCodecParameters& codec = *m_video->codecpar;
             properties = {CodecOf(codec.codec_id), Side(codec.width), Side(codec.height), Milliseconds(*m_video)};
         }
-        if (const AVStream* sound = m_input.FindStream(AVMEDIA_TYPE_AUDIO))
+        if (const AVStream* sound = m_file.FindStream(AVMEDIA_TYPE_AUDIO))
             properties.duration = std::max(properties.duration, Milliseconds(*sound));
         return properties;
     }
@@ -64,14 +64,14 @@ public:
 
     std::optional<std::vector<BYTE>> NextSample() override
     {
-        const AvPacket packet = m_video ? m_input.ReadPacket(*m_video) : nullptr;
+        const AvPacket packet = m_video ? m_file.ReadPacket(*m_video) : nullptr;
         if (!packet)
             return std::nullopt;
         return std::vector<BYTE>(packet->data, packet->data + packet->size);
     }
 
 private:
-    Input m_input;
+    MediaFile m_file;
     const AVStream* m_video;
 };
 

@@ -7,12 +7,12 @@
 
 namespace platform {
 
-class Input {
+class MediaFile {
 public:
     // `formats` names the demuxers that may read it, with commas between them. The content decides among them.
-    Input(int descriptor, const char* formats);
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
+    MediaFile(int descriptor, const char* formats);
+    MediaFile(const MediaFile&) = delete;
+    MediaFile& operator=(const MediaFile&) = delete;
 
     bool IsOpen() const { return m_format != nullptr; }
     std::span<AVStream*> Streams() const { return {m_format->streams, m_format->nb_streams}; }

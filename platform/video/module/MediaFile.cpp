@@ -1,4 +1,4 @@
-#include "platform/video/module/Input.h"
+#include "platform/video/module/MediaFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@ int RefuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary
 
 } // namespace
 
-Input::Input(int descriptor, const char* formats) : m_descriptor(descriptor)
+MediaFile::MediaFile(int descriptor, const char* formats) : m_descriptor(descriptor)
 {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));
     m_io.reset(buffer ? avio_alloc_context(buffer, kBufferSize, 0, this, Read, nullptr, Seek) : nullptr);
@@ -36,7 +36,7 @@ Input::Input(int descriptor, const char* formats) : m_descriptor(descriptor)
         m_format.reset(format);
 }
 
-AVStream* Input::FindStream(AVMediaType type) const
+AVStream* MediaFile::FindStream(AVMediaType type) const
 {
     for (AVStream* stream : Streams()) {
         if (stream->codecpar->codec_type == type && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
@@ -45,14 +45,14 @@ AVStream* Input::FindStream(AVMediaType type) const
     return nullptr;
 }
 
-void Input::FindPictureSizes()
+void MediaFile::FindPictureSizes()
 {
     av_opt_set(m_format.get(), "codec_whitelist", "h263,mpeg4", 0);
     m_format->probesize = kBufferSize;
     avformat_find_stream_info(m_format.get(), nullptr);
 }
 
-AvPacket Input::ReadPacket(const AVStream& stream)
+AvPacket MediaFile::ReadPacket(const AVStream& stream)
 {
     for (AVStream* other : Streams())
         other->discard = other == &stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
@@ -66,26 +66,26 @@ AvPacket Input::ReadPacket(const AVStream& stream)
     return nullptr;
 }
 
-int Input::Read(void* self, std::uint8_t* buffer, int size)
+int MediaFile::Read(void* self, std::uint8_t* buffer, int size)
 {
-    Input& input = *static_cast<Input*>(self);
-    const ssize_t count = input.m_bytesRead < kMostBytesRead ? read(input.m_descriptor, buffer, size) : 0;
+    MediaFile& file = *static_cast<MediaFile*>(self);
+    const ssize_t count = file.m_bytesRead < kMostBytesRead ? read(file.m_descriptor, buffer, size) : 0;
     if (count <= 0)
         return AVERROR_EOF;
-    input.m_bytesRead += count;
+    file.m_bytesRead += count;
     return static_cast<int>(count);
 }
 
-std::int64_t Input::Seek(void* self, std::int64_t offset, int whence)
+std::int64_t MediaFile::Seek(void* self, std::int64_t offset, int whence)
 {
-    const int descriptor = static_cast<Input*>(self)->m_descriptor;
+    const int descriptor = static_cast<MediaFile*>(self)->m_descriptor;
     if (whence != AVSEEK_SIZE)
         return lseek(descriptor, offset, whence & ~AVSEEK_FORCE);
     struct stat status {};
     return fstat(descriptor, &status) == 0 ? status.st_size : -1;
 }
 
-void Input::FreeIo(AVIOContext* io)
+void MediaFile::FreeIo(AVIOContext* io)
 {
     av_free(io->buffer);
     avio_context_free(&io);

@@ -63,7 +63,7 @@ public:
 
     // Says that a picture that has been drawn is about to be drawn larger. Draw then stretches the pixels that it has,
     // rather than wait for more, until another thread has decoded those and calls `whenSharper`.
-    virtual void SharpenAhead(std::function<void()> /*whenSharper*/) {}
+    virtual void SharpenAhead(const std::function<void()>& /*whenSharper*/) {}
 
     // From the embedded thumbnail when that is large enough and has the picture's shape.
     virtual HRESULT GetThumbnail(SIZE size, ComPtr<IImage>& thumbnail) = 0;

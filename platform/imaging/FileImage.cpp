@@ -40,14 +40,14 @@ public:
         return (needsMore && SUCCEEDED(DecodeOnce(full, m_full)) ? m_full : m_first).drawable.Draw(dc, target);
     }
 
-    void SharpenAhead(std::function<void()> whenSharper) override
+    void SharpenAhead(const std::function<void()>& whenSharper) override
     {
         const std::scoped_lock lock(m_drawLock);
         if (m_full.result || Covers(m_first.drawable.Get().Size(), GetHeader().size))
             return;
         m_full.result = E_PENDING;
         m_isSharpening = true;
-        const auto work = [this, whenSharper = std::move(whenSharper)] {
+        const auto work = [this, whenSharper] {
             if (DecodeFullSize())
                 whenSharper();
         };

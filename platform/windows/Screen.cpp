@@ -12,12 +12,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QThreadPool>
 
 using namespace platform;
 
 namespace {
 
 constexpr int kPreferredScale = 2;
+
+// Qt would start one for each core, which takes longer than they save on a screen this small.
+constexpr int kPaintingThreads = 2;
 
 class Host : public QWidget {
 public:
@@ -76,6 +80,7 @@ Screen::Screen(ScreenMode mode, int scale)
 {
     SetScreenMode(mode);
     hostScale = scale > 0 ? scale : ScaleThatFits(mode.size);
+    QThreadPool::globalInstance()->setMaxThreadCount(kPaintingThreads);
     look::Install();
     host = std::make_unique<Host>();
 }

@@ -137,12 +137,9 @@ TEST_F(SlideShow, WithoutRepeatItPausesOnTheLastPicture)
 TEST_F(SlideShow, InRandomOrderItShowsEveryPictureAndNeverPauses)
 {
     AddThree();
-    Play({{IDC_REPEAT, REPEAT_OFF}, {IDC_TRANSITION, 1}, {IDC_DIRECTION, DIRECTION_RANDOM}});
+    Play({{IDC_REPEAT, REPEAT_OFF}, {IDC_DIRECTION, DIRECTION_RANDOM}});
     std::set<COLORREF> seen;
-    for (int step = 0; step < 9; ++step) {
-        Press(VK_RETURN); // the clock is the source of chance, so put it out of step
-        Wait(1);
-        Press(VK_RETURN);
+    for (int step = 0; step < 40; ++step) {
         Wait(kInterval);
         seen.insert(Shown());
         EXPECT_FALSE(IsPanelShown());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -305,5 +306,6 @@ UINT GenerateRandomNumber(UINT min, UINT max)
         return ~UINT{0};
     }
     NKDbgPrintfW(u"-@GenerateRandomNumber()\r\n");
-    return min + GetTickCount() % (max - min);
+    // The clock is stirred first: a show reads it at even intervals, and would go round the same few numbers.
+    return min + std::mt19937(GetTickCount())() % (max - min);
 }

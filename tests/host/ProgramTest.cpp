@@ -13,6 +13,7 @@
 #include <list>
 #include <span>
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -279,6 +280,7 @@ TEST_F(Program, ListensToNoOtherUser)
     ASSERT_EQ(seteuid(1), 0);
     const platform::Descriptor stranger = Connect();
     ASSERT_EQ(seteuid(0), 0);
+    prctl(PR_SET_DUMPABLE, 1); // lost with the change of user, and needed by the leak checker
 
     const auto isHungUp = [](const platform::Descriptor& line) {
         char byte = 0;

@@ -26,7 +26,7 @@ bool MayWrite(const std::string& target, IfExists ifExists)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     if (ifExists == IfExists::Fail)
         return Fail(ERROR_FILE_EXISTS);
-    return !(S_ISDIR(old->st_mode) || IsReadOnly(*old)) || Fail(ERROR_ACCESS_DENIED);
+    return (!S_ISDIR(old->st_mode) && !IsReadOnly(*old)) || Fail(ERROR_ACCESS_DENIED);
 }
 
 // As far as the user's rights and the file system allow.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <future>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/ioctl.h>
@@ -15,6 +16,23 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+
+// The search for leaks stops every other thread. At the exit it would run behind the filter, and wait for the stopped
+// supervisor for ever; so it is made earlier, on the tests' thread.
+class EarlyLeakCheck : public testing::Environment {
+    void TearDown() override { __lsan_do_leak_check(); }
+};
+static const auto* const g_leakCheck = testing::AddGlobalTestEnvironment(new EarlyLeakCheck);
+
+// The fonts are still loaded then, and held by offsets that the search cannot follow.
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig";
+}
+#endif
 
 namespace {
 

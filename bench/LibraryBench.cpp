@@ -82,14 +82,18 @@ void Remove(benchmark::State& state, int count)
     }
 }
 
-// A repetition is as long for the small folder as for the large one, or the best of them would more easily fall into
-// a quiet moment of the machine.
+// A repetition takes about as long for the small folder as one scan of the large one, or the best of them would more
+// easily fall into a quiet moment of the machine.
+constexpr double kScanSeconds = 0.25;
+constexpr double kOperationSeconds = 0.02;
+
 template <typename Argument>
-void Register(const std::string& name, void (*run)(benchmark::State&, Argument), std::decay_t<Argument> argument)
+void Register(const std::string& name, void (*run)(benchmark::State&, Argument), std::decay_t<Argument> argument,
+              double seconds)
 {
     benchmark::RegisterBenchmark(name.c_str(), run, argument)
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(0.25)
+        ->MinTime(seconds)
         ->Repetitions(9);
 }
 
@@ -103,10 +107,10 @@ int main(int argc, char** argv)
     for (const int count : {10'000, 100'000}) {
         Fill(device, count);
         const std::string size = std::to_string(count);
-        Register("list " + size, List, device.HostPath(FolderOfSize(count)));
-        Register("scan " + size, Scan, count);
-        Register("jump " + size, Jump, count);
-        Register("remove " + size, Remove, count);
+        Register("list " + size, List, device.HostPath(FolderOfSize(count)), kScanSeconds);
+        Register("scan " + size, Scan, count, kScanSeconds);
+        Register("jump " + size, Jump, count, kOperationSeconds);
+        Register("remove " + size, Remove, count, kOperationSeconds);
     }
     return RunAndPrintRatios(argc, argv,
                              {{"scan 10000", "list 10000", 3},

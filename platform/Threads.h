@@ -35,9 +35,3 @@ void Sleep(DWORD milliseconds);
 // A lock that its holder may enter again. Hold it with std::scoped_lock where the scope allows.
 using CRITICAL_SECTION = std::recursive_mutex;
 using SectionLock = std::unique_lock<CRITICAL_SECTION>;
-
-// The lock, held only when the section was free.
-[[nodiscard]] inline SectionLock TryEnterCriticalSection(CRITICAL_SECTION& section)
-{
-    return {section, std::try_to_lock};
-}

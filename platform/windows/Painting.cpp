@@ -28,7 +28,9 @@ QImage ToHostPixels(const QImage& surface, const QRect& part)
         const uchar* from = surface.constScanLine(part.top() + y / scale) + part.left() * Rgb565::kBytes;
         auto* row = reinterpret_cast<QRgb*>(host.scanLine(y));
         for (int x = 0; x < part.width(); ++x)
-            std::fill_n(row + x * scale, scale, Rgb565::Load(from + x * Rgb565::kBytes));
+            row[x] = Rgb565::Load(from + x * Rgb565::kBytes);
+        for (int x = scale > 1 ? part.width() : 0; x-- > 0;)
+            std::fill_n(row + x * scale, scale, QRgb{row[x]});
         for (int again = 1; again < scale; ++again)
             std::memcpy(host.scanLine(y + again), row, host.bytesPerLine());
     }

@@ -23,7 +23,8 @@ constexpr unsigned kSecondsUntilHung = 240;
 constexpr int kAnyNumber = std::numeric_limits<int>::max();
 constexpr int kScrollBarId = 1234;
 
-constexpr std::pair<SIZE, int> kScreens[] = {{{240, 400}, 96}, {{240, 320}, 96}, {{240, 240}, 96}, {{480, 800}, 192}};
+constexpr std::pair<SIZE, int> kScreens[] = {{{240, 400}, 96}, {{240, 320}, 96}, {{240, 240}, 96}};
+constexpr std::pair<SIZE, int> kLargeScreen{{480, 800}, 192}; // slow to paint
 
 unsigned FromEnvironment(const char* name, unsigned otherwise)
 {
@@ -81,7 +82,7 @@ protected:
     std::string Act()
     {
         if (!IsRunning()) {
-            const auto [size, dpi] = dice.Pick(kScreens);
+            const auto [size, dpi] = dice.OneIn(10) ? kLargeScreen : dice.Pick(kScreens);
             UseScreen(size, dpi);
             Start(LaunchLine());
             return "start";
@@ -111,8 +112,8 @@ protected:
             {20, "back", [&] { Press(VK_ESCAPE); }},
             {25, "left soft key", [&] { Press(VK_F1); }},
             {130, "right soft key", [&] { Press(VK_F2); }},
-            {70, "a moment", [&] { Wait(dice.Below(120)); }},
-            {40, "a while", [&] { LetTimePass(); }},
+            {70, "a moment", [&] { Wait(dice.OneIn(3) ? 110 : dice.Below(15)); }},
+            {40, "a while", [&] { Skip(dice.OneIn(4) ? 3100 : 1000); }},
             {8, "scroll", [&] { Scroll(); }},
             {12, "turn", [&] { TurnScreen(); }},
             {3, "away and back", [&] { GoAwayAndComeBack(); }},
@@ -166,14 +167,6 @@ private:
         Wait(dice.Below(12));
         PenMove(dice.OneIn(8) ? POINT{-to.x, -to.y} : to);
         PenUp();
-    }
-
-    // A resting pen keeps the viewer painting, which only costs time.
-    void LetTimePass()
-    {
-        if (!seen.dialog && !seen.menu)
-            PenUp();
-        Wait(dice.OneIn(4) ? 3100 : 1000);
     }
 
     void Scroll()

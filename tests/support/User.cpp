@@ -175,6 +175,11 @@ void Wait(DWORD milliseconds)
     }
 }
 
+void Skip(DWORD milliseconds)
+{
+    StartOnUi([=] { platform::AdvanceClock(milliseconds); });
+}
+
 void AfterEachSleep(std::function<void()> watch)
 {
     RunOnUi([&] { platform::ObserveSleep(std::move(watch)); });
@@ -212,7 +217,7 @@ void DoubleTap(POINT point)
 void Hold(POINT point)
 {
     PenDown(point);
-    Wait(kLongEnoughToHold);
+    Skip(kLongEnoughToHold);
     PenUp();
 }
 

@@ -12,6 +12,8 @@ using Texts = std::vector<std::u16string>;
 
 // Lets time pass, timer by timer.
 void Wait(DWORD milliseconds);
+// Lets it pass at a stroke, as on a busy machine: no timer ticks more than once.
+void Skip(DWORD milliseconds);
 // Calls `watch` on the UI thread after each Sleep there, such as a transition's; an empty function ends that.
 void AfterEachSleep(std::function<void()> watch);
 

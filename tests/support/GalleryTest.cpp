@@ -2,14 +2,29 @@
 
 #include "platform/Text.h"
 #include "platform/base/KernelObject.h"
-#include "platform/base/QtTypes.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/host/Instance.h"
 #include "platform/windows/Window.h"
 
-#include <QProcess>
+#include <spawn.h>
+#include <sys/wait.h>
 
 using namespace platform;
+
+namespace {
+
+// Not through QProcess, whose way of forking ThreadSanitizer cannot follow.
+bool RunToItsEnd(std::vector<std::string>& words)
+{
+    std::vector<char*> arguments(words.size() + 1);
+    std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
+    pid_t child = 0;
+    int status = -1;
+    return posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0 &&
+           waitpid(child, &status, 0) == child && status == 0;
+}
+
+} // namespace
 
 // One life of the program.
 struct GalleryTest::Run {
@@ -45,10 +60,10 @@ GalleryTest::~GalleryTest()
 void GalleryTest::Start(std::u16string_view commandLine)
 {
     if (IsRunning()) {
-        QStringList arguments{"--device", DeviceFolder().c_str(), "--card", CardFolder().c_str()};
+        std::vector<std::string> words{LUMETTA_PROGRAM, "--device", DeviceFolder(), "--card", CardFolder()};
         if (!commandLine.empty())
-            arguments << ToQt(commandLine.starts_with(u':') ? u"" : u": ") + ToQt(commandLine);
-        EXPECT_EQ(QProcess::execute(LUMETTA_PROGRAM, arguments), 0);
+            words.push_back((commandLine.starts_with(u':') ? "" : ": ") + ToUtf8(commandLine));
+        EXPECT_TRUE(RunToItsEnd(words));
         StartOnUi([] {});
         return;
     }

@@ -20,7 +20,8 @@ TEST_F(LaunchLine, NamesASourceAFolderOrFileAndAType)
     } cases[] = {
         {uR"(:from CAMERA :path "\A b" :type IMAGE)", LAUNCH_FROM_CAMERA, LAUNCH_MODE_PATH, 0x11, u"\\A b"},
         {uR"(:from  camcorderX :path "" :type Video)", LAUNCH_FROM_CAMCORDER, LAUNCH_MODE_PATH, 0x10001, u""},
-        {uR"(:file "\:from :path :type" :type IMAGE)", LAUNCH_FROM_NONE, LAUNCH_MODE_FILE, 0x11, u"\\:from :path :type"},
+        {uR"(:file "\:from :path :type" :type IMAGE)", LAUNCH_FROM_NONE, LAUNCH_MODE_FILE, 0x11,
+         u"\\:from :path :type"},
         {uR"(:file "\a.mp3" :type   music)", LAUNCH_FROM_NONE, LAUNCH_MODE_FILE, 0x1001, u"\\a.mp3"},
         {uR"(:file "\a" :path "\b" :typeDOCUMENT)", LAUNCH_FROM_NONE, LAUNCH_MODE_PATH, 0x101, u"\\b"},
     };

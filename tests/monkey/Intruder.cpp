@@ -64,7 +64,8 @@ Intruder::Deed Intruder::AddFile()
 Intruder::Deed Intruder::MoveCard()
 {
     m_cardIsOut = !m_cardIsOut;
-    return {[this, pull = m_cardIsOut] { pull ? m_device.PullCard() : m_device.InsertCard(); }, {m_device.CardFolder()}};
+    return {[this, pull = m_cardIsOut] { pull ? m_device.PullCard() : m_device.InsertCard(); },
+            {m_device.CardFolder()}};
 }
 
 Intruder::Deed Intruder::Plan(const Ledger& ledger)

@@ -48,7 +48,8 @@ Ledger::Entries Ledger::Look() const
     roots.push_back(nullptr);
 
     Entries entries;
-    const std::unique_ptr<FTS, int (*)(FTS*)> walk(fts_open(roots.data(), FTS_PHYSICAL | FTS_NOCHDIR, nullptr), fts_close);
+    const std::unique_ptr<FTS, int (*)(FTS*)> walk(fts_open(roots.data(), FTS_PHYSICAL | FTS_NOCHDIR, nullptr),
+                                                   fts_close);
     while (const FTSENT* found = fts_read(walk.get())) {
         if (found->fts_info != FTS_F)
             continue;
@@ -66,10 +67,12 @@ std::vector<std::string> Ledger::Audit(const Licence& licence, const std::set<st
 {
     const Entries before = std::exchange(m_entries, Look());
     const auto isExcused = [&](const std::string& path) {
-        return IsPhonesOwn(path) || std::ranges::any_of(excused, [&](const std::string& start) { return path.starts_with(start); });
+        return IsPhonesOwn(path) ||
+               std::ranges::any_of(excused, [&](const std::string& start) { return path.starts_with(start); });
     };
     const auto livesOn = [&](const Entry& entry) {
-        return std::ranges::any_of(m_entries, [&](const auto& other) { return other.second.contents == entry.contents; });
+        return std::ranges::any_of(m_entries,
+                                   [&](const auto& other) { return other.second.contents == entry.contents; });
     };
 
     // When a move meets the other program, what became of a file is anybody's guess.

@@ -51,7 +51,9 @@ TEST_F(Backlight, KeepsTheScreenSaverAwayUntilItIsReleased)
         call.reset(dbus_connection_pop_message(saver.get()));
     }
     EXPECT_STREQ(dbus_message_get_signature(call.get()), "ss");
-    const auto isHeld = [&] { return dbus_bus_name_has_owner(saver.get(), dbus_message_get_sender(call.get()), nullptr); };
+    const auto isHeld = [&] {
+        return dbus_bus_name_has_owner(saver.get(), dbus_message_get_sender(call.get()), nullptr);
+    };
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(isHeld());
 

@@ -183,8 +183,12 @@ HANDLE FindFirstChangeNotificationW(std::u16string_view folder)
 {
     auto location = Locate(folder);
     const auto status = location ? StatusOf(location->host) : std::nullopt;
-    if (!location || !status || !(S_ISDIR(status->st_mode) || Fail(ERROR_PATH_NOT_FOUND)))
+    if (!location || !status)
         return nullptr;
+    if (!S_ISDIR(status->st_mode)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
     return OpenHandle(std::make_unique<FolderWatch>(std::move(*location), *status));
 }
 

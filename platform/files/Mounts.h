@@ -29,7 +29,7 @@ bool MayRemove(const std::string& hostPath);
 enum class Spelling { Any, Exact };
 
 // The absolute host path; the file need not exist. Nothing, with the last error, for a path that is too long, holds
-// ".", "..", "/" or a doubled separator, or lies on a card that is out.
+// ".", "..", "/", a doubled separator or the name of unfinished work (see Aside.h), or lies on a card that is out.
 std::optional<std::string> ToHostPath(std::u16string_view devicePath, Spelling spelling = Spelling::Any);
 
 // The same, with the phone's path as it is truly spelt.

@@ -92,4 +92,29 @@ TEST_F(NameDialog, ARenameNeitherOverwritesNorCutsAndSaysWhy)
     EXPECT_EQ(Contents(folder + u"\\b.jpg"), "b");
 }
 
+TEST_F(NameDialog, NeverTakesTheNameOfUnfinishedWorkWhichTheNextListingWouldSweep)
+{
+    const std::u16string unfinished = u".lumetta-00000000000000000001.part";
+    Write(u"\\A\\Trip\\a.jpg", "a");
+    Write(u"\\A\\Trip\\b.jpg", "b");
+    Browse(u"\\A");
+    Focus(u"Trip");
+    Choose({u"Edit", u"Rename"});
+    Enter(unfinished);
+    ExpectBox(u"Error Renaming File", u"not valid");
+    Answer(IDCANCEL);
+
+    Choose({u"Edit", u"New Folder"});
+    Enter(unfinished);
+    EXPECT_EQ(BoxCaption(), u"New folder");
+    Answer(IDCANCEL);
+
+    for (int listing = 0; listing < 2; ++listing) {
+        Browse(u"\\A");
+        WaitForChanges();
+        EXPECT_THAT(Names(u"\\A"), ElementsAre(u"Beach.2024.JPG", u"Trip"));
+        EXPECT_THAT(Names(u"\\A\\Trip"), ElementsAre(u"a.jpg", u"b.jpg"));
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/FileOperation.h"
 #include "platform/Text.h"
 #include "platform/files/HostNames.h"
 #include "platform/files/Mounts.h"
@@ -50,6 +51,29 @@ TEST_F(Files, NoPathLeavesTheDeviceOrTheCard)
         EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
     }
     EXPECT_EQ(Read(u"\\\xDC2E\xDC2E\xDC2Fscratch\xDC2Fsecret"), "unreadable");
+}
+
+TEST_F(Files, NothingTakesTheNameOfUnfinishedWork)
+{
+    const std::u16string unfinished = u"\\A\\.lumetta-01234567890123456789.part";
+    Write(u"\\A\\a.jpg", "a");
+    MakeFolder(u"\\A\\B");
+    const std::function<bool()> calls[] = {
+        [&] { return CreateDirectoryW(unfinished); },
+        [&] { return MoveFileW(u"\\A\\B", unfinished); },
+        [&] { return CopyFileW(u"\\A\\a.jpg", unfinished, true); },
+        [&] {
+            return SHFileOperationW({nullptr, FO_COPY, u"\\A\\B", unfinished}) == ERROR_SUCCESS;
+        },
+        [&] {
+            return SHFileOperationW({nullptr, FO_MOVE, u"\\A\\a.jpg", unfinished}) == ERROR_SUCCESS;
+        },
+    };
+    for (const auto& call : calls) {
+        EXPECT_FALSE(call());
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+    }
+    EXPECT_THAT(Names(u"\\A"), ElementsAre(u"B", u"a.jpg"));
 }
 
 TEST_F(Files, AHugeFileIsNotReadWhole)

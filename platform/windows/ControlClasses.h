@@ -14,6 +14,9 @@ bool TakesFocus(const Window& control);
 int StaticTextHeight(std::u16string_view text, int width);
 // Works the scroll bar that a window has, if any.
 void ScrollByWheel(HWND parent, int lines);
+// Whether a key may reach the rows of a dropped list: its window procedure decides, as for a closed list. Any other
+// popup takes every key.
+bool RowsTakeKey(const QWidget& popup, WPARAM key);
 
 // For the controls themselves.
 extern const WindowClass kOwnerDrawnButton;

@@ -63,8 +63,13 @@ bool HostEvents::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWindowType() || !HostWindow())
         return false;
-    if (event->type() == QEvent::ShortcutOverride)
+    if (event->type() == QEvent::ShortcutOverride) {
         m_keyOfferedToPopup = QApplication::activePopupWidget() != nullptr;
+        m_popupTakesKey =
+            m_keyOfferedToPopup ? std::optional(PopupTakesKey(static_cast<QKeyEvent&>(*event))) : std::nullopt;
+        if (m_popupTakesKey == false)
+            return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         return OnKey(static_cast<QKeyEvent&>(*event));
     if (event->type() == QEvent::MouseButtonPress)
@@ -145,6 +150,15 @@ bool HostEvents::OnWheel(const QWheelEvent& event)
     return true;
 }
 
+// A dropped list's window procedure decides which keys reach its rows, once for each key: when it is offered as a
+// shortcut, which is when the rows act on some, or else when it is pressed. The back key and the soft keys close
+// every popup.
+bool HostEvents::PopupTakesKey(const QKeyEvent& event)
+{
+    const WPARAM key = PhoneKey(event.key());
+    return key == VK_ESCAPE || key == VK_F1 || key == VK_F2 || RowsTakeKey(*QApplication::activePopupWidget(), key);
+}
+
 bool HostEvents::OnKey(const QKeyEvent& event)
 {
     const bool down = event.type() == QEvent::KeyPress;
@@ -157,9 +171,10 @@ bool HostEvents::OnKey(const QKeyEvent& event)
         return true;
     }
     if (QApplication::activePopupWidget()) {
+        const std::optional<bool> decided = std::exchange(m_popupTakesKey, std::nullopt);
         if (firstDown && (key == VK_F1 || key == VK_F2))
             ClosePopups();
-        return false;
+        return down && !(decided ? *decided : PopupTakesKey(event));
     }
     // A dropped list closes as soon as Enter or Esc is offered to it as a shortcut; the press that follows is used up.
     if (down && offeredToPopup)

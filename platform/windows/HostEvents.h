@@ -27,6 +27,7 @@ class HostEvents : public QObject {
     bool OnMouse(const QMouseEvent& event);
     bool OnWheel(const QWheelEvent& event);
     bool OnKey(const QKeyEvent& event);
+    static bool PopupTakesKey(const QKeyEvent& event);
 
     std::optional<Click> m_firstClick;
     bool m_isSecondClick = false;
@@ -34,6 +35,7 @@ class HostEvents : public QObject {
     Qt::MouseButton m_penButton = Qt::NoButton;
     int m_wheelRest = 0;
     bool m_keyOfferedToPopup = false;
+    std::optional<bool> m_popupTakesKey; // for the key that is on its way
 };
 
 // Closes the open menu or dropped list.

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 using namespace platform;
 
 namespace {
@@ -21,7 +23,7 @@ QString RowText(LPARAM lParam)
 
 class DropDownList : public QComboBox {
 public:
-    explicit DropDownList(QWidget* parent) : QComboBox(parent)
+    DropDownList(HWND hwnd, QWidget* parent) : QComboBox(parent), m_hwnd(hwnd)
     {
         setMaximumHeight(look::ControlHeight() * HostScale());
         setMaxVisibleItems(kDroppedRows);
@@ -47,11 +49,21 @@ public:
         setCurrentIndex(selection);
     }
 
-    // Sideways the keys step through a closed list.
+    // The list's window procedure sees the key first, and a subclass may keep it from the rows.
+    bool OfferToRows(WPARAM key)
+    {
+        m_rowsTakeKey = false;
+        SendMessage(m_hwnd, WM_KEYDOWN, key);
+        return std::exchange(m_rowsTakeKey, false);
+    }
+
+    // Sideways the keys step through a closed list; an open one leaves every key to its rows.
     bool OnKey(WPARAM key)
     {
         const int next = currentIndex() + (key == VK_LEFT ? -1 : 1);
-        if (key == VK_RETURN) {
+        if (view()->isVisible()) {
+            m_rowsTakeKey = true;
+        } else if (key == VK_RETURN) {
             showPopup();
         } else if (key != VK_LEFT && key != VK_RIGHT) {
             return false;
@@ -61,11 +73,15 @@ public:
         }
         return true;
     }
+
+private:
+    HWND m_hwnd;
+    bool m_rowsTakeKey = false;
 };
 
 QWidget* MakeDropDownList(Window& control, QWidget* parent)
 {
-    auto* list = new DropDownList(parent);
+    auto* list = new DropDownList(control.handle, parent);
     Dress(*list, control);
     QObject::connect(list, &QComboBox::activated, [hwnd = control.handle] {
         NotifyParent(hwnd, CBN_SELENDOK);
@@ -84,6 +100,7 @@ LRESULT DropDownListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case CB_SETCURSEL: list.setCurrentIndex(static_cast<int>(wParam)); return 0;
     case CB_GETDROPPEDSTATE: return list.view()->isVisible();
     case WM_KEYDOWN: return list.OnKey(wParam) ? 0 : ControlProcedure(hwnd, message, wParam, lParam);
+    case WM_KILLFOCUS: list.hidePopup(); return ControlProcedure(hwnd, message, wParam, lParam);
     default: return ControlProcedure(hwnd, message, wParam, lParam);
     }
 }
@@ -110,6 +127,12 @@ LRESULT ListBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+bool platform::RowsTakeKey(const QWidget& popup, WPARAM key)
+{
+    auto* list = dynamic_cast<DropDownList*>(popup.parentWidget());
+    return !list || list->OfferToRows(key);
+}
 
 const WindowClass platform::kDropDownList{u"combobox", DropDownListProcedure, MakeDropDownList};
 const WindowClass platform::kListBox{u"listbox", ListBoxProcedure, MakeListBox};

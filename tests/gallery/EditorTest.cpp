@@ -166,6 +166,38 @@ TEST_F(Editor, EffectsCombineAndNoEffectClearsThem)
     ExpectCameraExtras(saved, 6);
 }
 
+TEST_F(Editor, AnOpenListTakesOnlyTheActionKeyAndUpAndDown)
+{
+    Open(u"a.jpg", JpegFile(FlatPicture(kPicture, kRed)));
+    const auto isOpen = [list = Control(IDC_EFFECT)] { return SendMessage(list, CB_GETDROPPEDSTATE) != 0; };
+    Press(VK_LEFT);
+    Press(VK_UP);
+    Press(VK_RETURN);
+    ASSERT_TRUE(OnUi(isOpen));
+    Press(VK_RIGHT);
+    Press(VK_LEFT);
+    Type(u"o"); // every row's first letter
+    EXPECT_TRUE(OnUi(isOpen));
+    EXPECT_EQ(FrontWindowClass(), u"EDITVIEW");
+    EXPECT_THAT(ListRows(IDC_EFFECT),
+                ElementsAre(u"Off: No effect", u"Off: Negative", u"Off: Gray scale", u"Off: Sepia"));
+
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_FALSE(OnUi(isOpen));
+    Press(VK_DOWN); // back on the tool strip, where the action key chooses no effect
+    Press(VK_RETURN);
+    EXPECT_EQ(ControlText(IDC_EFFECT), u"On: Negative");
+    EXPECT_FALSE(SameColor(Preview(0, 0), kRed));
+
+    Press(VK_LEFT, 3); // from the open list of modes, sideways to the sizes, which closes it
+    Press(VK_UP);
+    Press(VK_RETURN);
+    Press(VK_RIGHT);
+    EXPECT_EQ(OnUi(GetFocus), Control(IDC_RESIZE_SIZE));
+    EXPECT_FALSE(OnUi([list = Control(IDC_RESIZE_MODE)] { return SendMessage(list, CB_GETDROPPEDSTATE) != 0; }));
+}
+
 TEST_F(Editor, SavesInTheSizeThatTheListShows)
 {
     Open(u"a.bmp", BmpFile(QuadrantPicture(kPicture)));

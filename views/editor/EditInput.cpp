@@ -108,12 +108,15 @@ LRESULT CImageEditView::SizeListProc(HWND list, UINT message, WPARAM wParam, LPA
     return EffectListProc(list, message, wParam, lParam);
 }
 
-// The rule of all three lists: the action key opens one, and no other key changes it while it is closed.
+// The rule of all three lists: the action key opens one and chooses a row, up and down move through it only while it
+// is open, and no other key reaches it.
 LRESULT CImageEditView::EffectListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CImageEditView& editor = EditorOf(list);
-    if (message != WM_KEYDOWN || wParam == VK_RETURN || IsDropped(list))
+    if (message != WM_KEYDOWN || wParam == VK_RETURN)
         return editor.m_pfnListProc(list, message, wParam, lParam);
+    if (IsDropped(list))
+        return wParam == VK_UP || wParam == VK_DOWN ? editor.m_pfnListProc(list, message, wParam, lParam) : 0;
     if (wParam == VK_DOWN || wParam == VK_ESCAPE)
         editor.OnKeyDown(wParam);
     return 0;

@@ -18,7 +18,9 @@ only_describe_the_screen() {
 
 install_packages run
 [ -f "$build/build.ninja" ] || cmake -S "$root" --preset release --log-level=WARNING -DLUMETTA_TESTS=OFF >&2
-ninja -C "$build" lumetta lumetta-frames lumetta-demo >&2
+# Ninja is heard only when it builds something.
+(cd "$build" && ninja lumetta lumetta-frames lumetta-demo) |
+    { grep --line-buffered -vx -e 'ninja: no work to do.' -e '\[0/[0-9]*\] Re-checking globbed directories...' >&2 || true; }
 
 if only_describe_the_screen "$@"; then
     if [ ! -d "$build/demo" ]; then

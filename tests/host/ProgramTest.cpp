@@ -4,6 +4,7 @@
 #include "tools/videos/VideoWriter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
@@ -244,6 +245,28 @@ TEST_F(Program, WorksWhenInstalledAndMoved)
     program = Path("moved/bin/lumetta");
     Start({"--card", Path("card"), ":path", R"("\Storage Card")", ":type", "VIDEO"}, desktop.Display());
     EXPECT_TRUE(Shows(desktop, kRed, 80 * 80)) << "the thumbnail needs the video module";
+}
+
+TEST_F(Program, InstallsOverTheListThatAnotherUserLeftAndListsWhatItInstalled)
+{
+    // As after "sudo cmake --install", for a user who then installs for himself.
+    const QString left = LUMETTA_BUILD "/install_manifest_Unspecified.txt";
+    std::ofstream(left.toStdString()) << "root's\n";
+    constexpr uid_t kSomeoneElse = 12345;
+    ASSERT_EQ(chown(left.toStdString().c_str(), kSomeoneElse, kSomeoneElse), 0);
+    ASSERT_TRUE(Succeeds("setpriv", {"--bounding-set=-all", "--inh-caps=-all", LUMETTA_CMAKE, "--install",
+                                     LUMETTA_BUILD, "--component", "Unspecified", "--prefix", Path("home")}));
+
+    QStringList installed;
+    for (QDirIterator files(Path("home"), QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+        installed << files.next();
+    QFile list(Path("home/share/lumetta/installed-files.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList listed = QString(list.readAll()).split('\n', Qt::SkipEmptyParts);
+    installed.sort();
+    listed.sort();
+    EXPECT_EQ(listed, installed);
+    EXPECT_TRUE(listed.contains(Path("home/bin/lumetta")));
 }
 
 TEST_F(Program, ASenderThatDiesLeavesNothingLoading)

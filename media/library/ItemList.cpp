@@ -37,17 +37,29 @@ ItemList::Position ItemList::Erase(Position position)
     const int slot = (*position)->m_nSlot;
     m_slots[slot] = end();
     m_gaps.insert(std::lower_bound(m_gaps.begin(), m_gaps.end(), slot), slot);
-    return m_items.erase(position);
+    const Position next = m_items.erase(position);
+    if (std::ssize(m_gaps) > size())
+        Renumber();
+    return next;
 }
 
-void ItemList::Reorder(std::vector<Position> order)
+void ItemList::Reorder(const std::vector<Position>& order)
 {
-    m_slots = std::move(order);
-    m_gaps.clear();
-    for (int slot = 0; const Position position : m_slots) {
-        (*position)->m_nSlot = slot++;
+    for (const Position position : order)
         m_items.splice(end(), m_items, position);
+    Renumber();
+}
+
+// In list order, into the tables that there are: there are never fewer slots than items.
+void ItemList::Renumber()
+{
+    int slot = 0;
+    for (auto position = begin(); position != end(); ++position) {
+        (*position)->m_nSlot = slot;
+        m_slots[slot++] = position;
     }
+    m_slots.resize(slot);
+    m_gaps.clear();
 }
 
 void ItemList::Clear()

@@ -8,7 +8,8 @@
 class CMediaItem;
 
 // Each item gets the next slot as it is appended, and a removal leaves a gap. An item's index is its slot less the
-// gaps before it.
+// gaps before it. Once the gaps outnumber the items, the slots are numbered afresh, so that however often items come
+// and go, there are never more than twice as many slots as items.
 class ItemList {
 public:
     using Position = std::pmr::list<CMediaItem*>::const_iterator;
@@ -27,11 +28,14 @@ public:
     // Gives the position that followed.
     Position Erase(Position position);
     // Relinks the list; `order` holds each of its positions once.
-    void Reorder(std::vector<Position> order);
+    void Reorder(const std::vector<Position>& order);
     void Clear();
 
 private:
-    std::pmr::monotonic_buffer_resource m_nodes; // side by side, or a sorted list would be strewn all over the heap
+    void Renumber();
+
+    // Side by side, or a sorted list would be strewn all over the heap; an erased item's node serves the next one.
+    std::pmr::unsynchronized_pool_resource m_nodes;
     std::pmr::list<CMediaItem*> m_items{&m_nodes};
     std::vector<Position> m_slots;
     std::vector<int> m_gaps; // ascending

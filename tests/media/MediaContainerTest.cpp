@@ -3,6 +3,7 @@
 #include "tests/support/DeviceTest.h"
 #include "tests/support/Pictures.h"
 
+#include <malloc.h>
 #include <random>
 #include <sstream>
 
@@ -336,6 +337,32 @@ TEST_F(MediaContainer, CountsShowablePicturesAndOpensNoMoreThanAskedFor)
     EXPECT_FALSE(static_cast<CImageItem*>(media.FindByName(u"e.png"))->IsThumbnailDecoded());
     EXPECT_EQ(media.GetCount(MEDIA_TYPE_IMAGE, false), 3);
     EXPECT_EQ(media.GetCount(MEDIA_TYPE_IMAGE), 4);
+}
+
+TEST_F(MediaContainer, HoldsNoMoreMemoryWhileFilesComeAndGo)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer keeps a heap of its own";
+#endif
+    constexpr int kFiles = 100;
+    std::string names;
+    for (int number = 0; number < kFiles; ++number)
+        names += "IMG_" + std::to_string(number) + ".jpg ";
+    Show(names);
+    const std::string listed = Listed();
+    const auto heapAfter = [&](int changes) {
+        for (int change = 0; change < changes; ++change) {
+            const std::u16string name = u"IMG_" + FromUtf8(std::to_string(change % kFiles)) + u".jpg";
+            media.DeleteMedia(name);
+            media.AddMedia(name);
+            events.clear();
+        }
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const std::size_t before = heapAfter(kFiles);
+    EXPECT_LT(heapAfter(200 * kFiles), before + 20'000); // a byte lost at each change would be 20 kB
+    EXPECT_EQ(Listed(), listed);
 }
 
 TEST(ItemLists, KeepIndexesAndPositionsInStepThroughAnyChanges)

@@ -1,4 +1,5 @@
-// Loading a folder, against a bare listing of it, and what the size of a folder does to the container's operations.
+// Loading a folder, against a bare listing of it, what the size of a folder does to the container's operations, and
+// what a folder whose files come and go does to its memory.
 #include "bench/Ratio.h"
 #include "media/library/MediaContainer.h"
 #include "platform/Text.h"
@@ -8,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace {
@@ -82,6 +84,43 @@ void Remove(benchmark::State& state, int count)
     }
 }
 
+std::size_t HeapInUse()
+{
+    const auto heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// A camera folder that another program fills and empties: its files leave and come back, one after another. Once each
+// has done so, the folder has all the memory that it needs, and from then on it takes no more.
+void ComeAndGo(benchmark::State& state, int count)
+{
+    constexpr int kChanges = 100'000;
+    CMediaContainer& media = Load(count);
+    std::vector<std::u16string> names;
+    for (const CMediaItem* item : media.Items())
+        names.push_back(item->GetFileName());
+    const auto change = [&](int times) {
+        for (int time = 0; time < times; ++time) {
+            const std::u16string& name = names[time % count];
+            media.DeleteMedia(name);
+            media.AddMedia(name);
+        }
+    };
+
+    change(count);
+    const std::size_t start = HeapInUse();
+    for (auto _ : state)
+        change(kChanges);
+    const std::size_t end = HeapInUse();
+    state.counters["start bytes"] = static_cast<double>(start);
+    state.counters["grown bytes"] = static_cast<double>(end) - static_cast<double>(start);
+    if (media.Items().size() != count)
+        state.SkipWithError("files were lost");
+    else if (end > start)
+        state.SkipWithError(
+            ("the memory grew from " + std::to_string(start) + " to " + std::to_string(end) + " bytes").c_str());
+}
+
 // A repetition takes about as long for the small folder as one scan of the large one, or the best of them would more
 // easily fall into a quiet moment of the machine.
 constexpr double kScanSeconds = 0.25;
@@ -104,6 +143,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
     const Device device;
+    constexpr int kCameraFolder = 1'000;
+    Fill(device, kCameraFolder);
+    benchmark::RegisterBenchmark("come and go", ComeAndGo, kCameraFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
     for (const int count : {10'000, 100'000}) {
         Fill(device, count);
         const std::string size = std::to_string(count);

@@ -74,6 +74,17 @@ protected:
         return SameColor(Pixel(Centre(FrontWindowRect())), color);
     }
 
+    // No neighbour shows beside the picture, which fills the window's width.
+    static testing::AssertionResult StandsInPlace(COLORREF color)
+    {
+        const int y = Centre(FrontWindowRect()).y;
+        for (const int x : {2, 237}) {
+            if (auto same = SameColor(Pixel({x, y}), color); !same)
+                return same << " at x " << x;
+        }
+        return testing::AssertionSuccess();
+    }
+
 private:
     std::time_t m_time = 1'700'000'000;
 };
@@ -115,6 +126,65 @@ TEST_F(Viewer, ThePictureFollowsAPenThatLeavesTheWindow)
     PenUp();
     Wait(kUntilRest);
     EXPECT_TRUE(Shows(u"green.jpg", kGreen));
+}
+
+TEST_F(Viewer, IsAtRestOnceASlideHasArrived)
+{
+    AddThree();
+    const struct {
+        const char* way;
+        WPARAM key; // or else a swipe across the middle, this far
+        int swipe;
+        std::u16string_view names[2];
+        COLORREF colors[2];
+    } ways[] = {
+        {"swipe left", 0, -110, {u"green.jpg", u"blue.jpg"}, {kGreen, kBlue}},
+        {"swipe right", 0, 110, {u"blue.jpg", u"green.jpg"}, {kBlue, kGreen}},
+        {"right key", VK_RIGHT, 0, {u"green.jpg", u"blue.jpg"}, {kGreen, kBlue}},
+        {"left key", VK_LEFT, 0, {u"blue.jpg", u"green.jpg"}, {kBlue, kGreen}},
+    };
+    for (const auto& [way, key, swipe, names, colors] : ways) {
+        SCOPED_TRACE(way);
+        const auto slide = [&] {
+            if (key)
+                Key(key);
+            else
+                Swipe({kMiddle.x - swipe / 2, kMiddle.y}, {kMiddle.x + swipe / 2, kMiddle.y});
+        };
+        OpenFirst();
+        slide();
+        ASSERT_TRUE(Shows(names[0], colors[0]));
+        const bool fullScreen = IsFullScreen();
+        const QImage fitted = Screenshot();
+        // A tap that strays a little.
+        PenDown(kMiddle);
+        PenMove({kMiddle.x + 8, kMiddle.y});
+        Wait(20);
+        EXPECT_TRUE(StandsInPlace(colors[0]));
+        PenUp();
+        Wait(kUntilRest);
+        EXPECT_FALSE(IsFullScreen());
+        if (!fullScreen) {
+            EXPECT_TRUE(Screenshot() == fitted) << "the tap changed the screen";
+        }
+
+        slide();
+        ASSERT_TRUE(Shows(names[1], colors[1]));
+        // A touch that strays a little further, and is held too long for a tap.
+        PenDown(kMiddle);
+        for (int x = 4; x <= 12; x += 4) {
+            PenMove({kMiddle.x + x, kMiddle.y});
+            Wait(20);
+        }
+        EXPECT_TRUE(StandsInPlace(colors[1]));
+        Wait(300);
+        const QImage held = Screenshot();
+        PenUp();
+        Wait(kUntilRest);
+        EXPECT_TRUE(Screenshot() == held) << "the picture moved as the pen rose";
+        EXPECT_TRUE(Shows(names[1], colors[1]));
+        Quit();
+    }
 }
 
 TEST_F(Viewer, ALonePictureSlidesBack)

@@ -58,12 +58,12 @@ void CImageView::OnPaint()
 void CImageView::AdvanceFrame()
 {
     const Frame frame = NextFrame(m_motion, GetStage(), m_pen);
-    // The load reads the way of the step from the request, which is still standing.
-    if (frame.arrived == SLIDE_NEXT)
-        GoNextImage();
-    else if (frame.arrived == SLIDE_PREVIOUS)
-        GoPreviousImage();
-    m_motion = frame.motion;
+    // The load reads the way of the step from the request, which is still standing, and leaves the viewer at rest;
+    // only a step that loaded nothing ends its slide here.
+    const bool stepped =
+        (frame.arrived == SLIDE_NEXT && GoNextImage()) || (frame.arrived == SLIDE_PREVIOUS && GoPreviousImage());
+    if (!stepped)
+        m_motion = frame.motion;
 
     const int alpha = NextOverlayAlpha(m_nOverlayAlpha, !m_bFullScreen || m_motion.mode == TOUCH_ZOOM);
     const bool fading = std::exchange(m_nOverlayAlpha, alpha) != alpha;

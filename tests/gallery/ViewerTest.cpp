@@ -187,6 +187,20 @@ TEST_F(Viewer, IsAtRestOnceASlideHasArrived)
     }
 }
 
+TEST_F(Viewer, EndsASlideWhosePictureWentOnTheWay)
+{
+    Add(u"red.jpg", kRed);
+    Add(u"green.jpg", kGreen);
+    OpenFirst();
+    Press(VK_RIGHT);
+    Remove(u"\\P\\green.jpg");
+    Skip(1000); // one frame of the slide, and the folder's change
+    Wait(kUntilRest);
+    EXPECT_TRUE(Shows(u"red.jpg", kRed));
+    EXPECT_TRUE(StandsInPlace(kRed));
+    EXPECT_EQ(RunningTimers(), 0);
+}
+
 TEST_F(Viewer, ALonePictureSlidesBack)
 {
     Add(u"red.jpg", kRed);

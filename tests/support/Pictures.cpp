@@ -80,6 +80,28 @@ QImage QuadrantPicture(SIZE size, const Quadrants& colors)
     return picture;
 }
 
+QImage HalfClearPicture(SIZE size)
+{
+    constexpr QRgb kClearRed = 0x00FF0000;
+    QImage picture = QuadrantPicture(size).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.cy; ++y) {
+        auto* const row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const bool top = y < size.cy / 2;
+        std::fill(top ? row : row + size.cx / 2, top ? row + size.cx / 2 : row + size.cx, kClearRed);
+    }
+    return picture;
+}
+
+std::vector<TransparentFile> TransparentFiles(const QImage& picture)
+{
+    return {
+        {"PNG", u".png", PngFile(picture)},
+        {"BMP with an alpha mask", u".bmp", AlphaBmpFile(picture)},
+        {"GIF", u".gif", GifFile(picture)},
+        {"animated GIF", u".gif", AnimatedGifFile({{picture}, {picture}})},
+    };
+}
+
 std::string ColorProfile()
 {
     return QColorSpace(QColorSpace::DisplayP3).iccProfile().toStdString();

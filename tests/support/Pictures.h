@@ -18,6 +18,18 @@ constexpr Quadrants kQuadrants{kRed, kGreen, kBlue, kYellow};
 QImage FlatPicture(SIZE size, COLORREF color);
 QImage QuadrantPicture(SIZE size, const Quadrants& colors = kQuadrants);
 
+// The quadrants with the top left and the bottom right clear, red behind: green and blue stand on what lies beneath.
+QImage HalfClearPicture(SIZE size);
+
+struct TransparentFile {
+    std::string format;
+    std::u16string extension;
+    std::string bytes;
+};
+
+// The same picture in each format that holds transparency. GIF holds none in part, so the alpha should be 0 or 255.
+std::vector<TransparentFile> TransparentFiles(const QImage& picture);
+
 // The bytes of a real RGB colour profile.
 std::string ColorProfile();
 

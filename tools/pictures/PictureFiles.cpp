@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <libexif/exif-data.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -154,6 +155,26 @@ std::string PngFile(const QImage& picture)
 std::string BmpFile(const QImage& picture)
 {
     return Written(picture, "bmp");
+}
+
+std::string AlphaBmpFile(const QImage& picture)
+{
+    constexpr std::uint32_t kHeadersSize = 14 + 124; // the file's, and one with a colour space
+    constexpr std::uint32_t kMasks = 3;
+    constexpr std::uint32_t kSrgb = 0x73524742;
+    constexpr int kFirstMask = 13; // after the sizes, the resolution and the palette's counts
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32); // blue, green, red, alpha
+    const auto width = static_cast<std::uint32_t>(pixels.width());
+    const auto height = static_cast<std::uint32_t>(pixels.height());
+    const std::uint32_t dataSize = width * 4 * height;
+    std::array<std::uint32_t, (kHeadersSize - 2) / 4> fields{
+        kHeadersSize + dataSize, 0, kHeadersSize, kHeadersSize - 14, width, height, 1 | 32 << 16, kMasks, dataSize};
+    const std::array<std::uint32_t, 5> masks{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, kSrgb};
+    std::ranges::copy(masks, fields.begin() + kFirstMask);
+    std::string file = "BM" + std::string(reinterpret_cast<const char*>(fields.data()), sizeof fields);
+    for (int y = pixels.height() - 1; y >= 0; --y)
+        file.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), width * 4);
+    return file;
 }
 
 std::string WbmpFile(const QImage& picture)

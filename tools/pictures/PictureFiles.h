@@ -34,6 +34,9 @@ std::string JpegFile(const QImage& picture, const JpegExtras& extras = {});
 std::string PngFile(const QImage& picture);
 std::string BmpFile(const QImage& picture);
 
+// 32 bits with masks for red, green, blue and alpha, as programs write a picture with transparency.
+std::string AlphaBmpFile(const QImage& picture);
+
 // Black and white.
 std::string WbmpFile(const QImage& picture);
 

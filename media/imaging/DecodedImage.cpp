@@ -156,12 +156,19 @@ bool CDecodedImage::CreateScreenBitmap()
         ERRORMSG(u"GetThumbnail failed\n");
         return false;
     }
-    if (FAILED(g_ptSharedImgFactory->CreateBitmapFromImage(*source, size, PixelFormat16bppRGB565,
-                                                           InterpolationHintBicubic, m_ptScreenBitmap))) {
+    if (FAILED(g_ptSharedImgFactory->CreateBitmapFromImage(*source, size, GetBitmapFormat(), InterpolationHintBicubic,
+                                                           m_ptScreenBitmap))) {
         ERRORMSG(u"CreateBitmapFromImage failed\n");
         return false;
     }
     return true;
+}
+
+// A picture with transparency keeps it, so that drawing blends it on what lies beneath, as it does for one that is
+// drawn from its image. In 16 bits it would stand on white.
+PixelFormatID CDecodedImage::GetBitmapFormat() const
+{
+    return m_ImageInfo.PixelFormat == PixelFormat32bppARGB ? PixelFormat32bppARGB : PixelFormat16bppRGB565;
 }
 
 bool CDecodedImage::IsBmpOrJpeg() const

@@ -76,6 +76,7 @@ private:
     void ReadExifInfo();
     bool Prepare(SIZE box);
     bool CreateScreenBitmap();
+    PixelFormatID GetBitmapFormat() const;
     void FitDisplaySize(int angle, SIZE box);
     HRESULT DrawWithoutBitmap(HDC dc, const RECT& target);
 

@@ -16,15 +16,14 @@ SIZE TenthsOf(SIZE size, std::int64_t tenths)
         {static_cast<LONG>(size.cx * tenths / kWholeTenths), static_cast<LONG>(size.cy * tenths / kWholeTenths)});
 }
 
-ComPtr<IBitmapImage> DecodeAsLargeAsPossible(IImage& image, SIZE fullSize)
+ComPtr<IBitmapImage> DecodeAsLargeAsPossible(IImage& image, SIZE fullSize, PixelFormatID format)
 {
     ComPtr<IBitmapImage> bitmap;
     HRESULT result = E_OUTOFMEMORY;
     for (int tenths = kWholeTenths; tenths >= kFewestTenths && result == E_OUTOFMEMORY; --tenths) {
         const SIZE size = TenthsOf(fullSize, tenths);
         NKDbgPrintfW(u"[TRACE] DecodeOrgSizeImageProc %d,%d\n", size.cx, size.cy);
-        result = g_ptSharedImgFactory->CreateBitmapFromImage(image, size, PixelFormat16bppRGB565,
-                                                             InterpolationHintDefault, bitmap);
+        result = g_ptSharedImgFactory->CreateBitmapFromImage(image, size, format, InterpolationHintDefault, bitmap);
     }
     return bitmap;
 }
@@ -66,7 +65,7 @@ void CDecodedImage::DecodeFullSize()
     if (m_ptFullBitmap)
         return;
     NKDbgPrintfW(u"DECODE\n");
-    m_ptFullBitmap = DecodeAsLargeAsPossible(*m_ptImage, GetImageSize());
+    m_ptFullBitmap = DecodeAsLargeAsPossible(*m_ptImage, GetImageSize(), GetBitmapFormat());
     if (m_ptFullBitmap)
         m_bFullSizeDecoded = true;
     else

@@ -77,6 +77,26 @@ TEST_F(Editor, SavesTheFlipsAndTurnsThatThePreviewShows)
     }
 }
 
+TEST_F(Editor, PutsATransparentPictureOnWhiteThatTheViewerShowsOnBlack)
+{
+    for (const TransparentFile& file : TransparentFiles(HalfClearPicture(kPicture))) {
+        SCOPED_TRACE(file.format);
+        View(u"a" + file.extension, file.bytes);
+        EXPECT_TRUE(SameColor(Pixel(OnScreen({90, 144})), kBlack));
+        EXPECT_TRUE(SameColor(Pixel(OnScreen({150, 144})), kGreen));
+        if (file.extension != u".gif") { // which it does not edit
+            Edit();
+            EXPECT_TRUE(SameColor(Preview(-30, -30), kWhite));
+            TapTool(EDIT_TOOL_FLIP);
+            TapControl(IDC_FLIP_HORIZONTAL);
+            TapSoftKey(u"OK");
+            EXPECT_TRUE(HasQuadrants(Saved().pixels, {kGreen, kWhite, kWhite, kBlue}));
+        }
+        Quit();
+        Remove(m_path);
+    }
+}
+
 TEST_F(Editor, TheKeysReachEveryTool)
 {
     Open(u"a.png", PngFile(FlatPicture(kPicture, kGrey)));

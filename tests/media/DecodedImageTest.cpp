@@ -60,10 +60,14 @@ protected:
         return image->Load(kPath, kBox, readExif);
     }
 
-    QImage Drawn(SIZE area, const RECT& target, bool useRotated, int angle)
+    QImage Drawn(SIZE area, const RECT& target, bool useRotated, int angle, COLORREF beneath = kBlack)
     {
         const UniqueBitmap bitmap(CreateCompatibleBitmap(nullptr, area));
-        image->Draw(MemoryDC(bitmap.get()).Dc(), area, target, useRotated, angle);
+        {
+            const MemoryDC memory(bitmap.get());
+            FillSolidRect(memory.Dc(), RECT::Of(area), beneath);
+            image->Draw(memory.Dc(), area, target, useRotated, angle);
+        }
         return PixelsOf(bitmap.get());
     }
 
@@ -267,6 +271,31 @@ TEST_F(DecodedImage, WaitsForADecodeThatHasNotBegunYet)
         image.reset();
         ASSERT_NE(DebugOutput().find("Big("), std::string::npos);
         ClearDebugOutput();
+    }
+}
+
+// As the viewer and the slide show draw it, and zoomed in after a decode at full size.
+TEST_F(DecodedImage, BlendsTransparencyOnWhatLiesBeneathInEveryFormat)
+{
+    constexpr SIZE kSize{200, 120};
+    constexpr SIZE kZoomed{400, 240};
+    constexpr COLORREF kBeneath = RGB(90, 90, 90);
+    constexpr Quadrants kShown{kBeneath, kGreen, kBlue, kBeneath};
+    std::optional<std::pair<QImage, QImage>> png;
+    for (const TransparentFile& file : TransparentFiles(HalfClearPicture(kSize))) {
+        SCOPED_TRACE(file.format);
+        ASSERT_TRUE(Load(file.bytes));
+        const QImage shown = Drawn(kSize, RECT::Of(kSize), true, 0, kBeneath);
+        image->Rotate(360, kBox); // as the viewer has it turned upright
+        EXPECT_TRUE(Drawn(kSize, RECT::Of(kSize), true, 0, kBeneath) == shown);
+        DecodeFullSize();
+        const QImage zoomed = Drawn(kZoomed, RECT::Of(kZoomed), false, 0, kBeneath);
+        EXPECT_TRUE(HasQuadrants(shown, kShown));
+        EXPECT_TRUE(HasQuadrants(zoomed, kShown));
+        if (!png)
+            png = {shown, zoomed};
+        EXPECT_TRUE(shown == png->first) << "not as the PNG";
+        EXPECT_TRUE(zoomed == png->second) << "not as the PNG";
     }
 }
 

@@ -45,6 +45,18 @@ TEST_F(ImageCtrl, ShowsTransparencyOnTheWindowColour)
     Write(u"\\a.png", PngFile(clear));
     const Thumbnail thumbnail = control.CreateThumbnail(u"\\a.png", {72, 52});
     EXPECT_TRUE(SameColor(ColorAt(PixelsOf(thumbnail.bitmap.get()), {4, 4}), GetSysColor(COLOR_WINDOW)));
+
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    QImage png;
+    for (const TransparentFile& file : TransparentFiles(HalfClearPicture({100, 50}))) {
+        SCOPED_TRACE(file.format);
+        Write(u"\\b" + file.extension, file.bytes);
+        const QImage shown = PixelsOf(control.CreateThumbnail(u"\\b" + file.extension, {72, 52}).bitmap.get());
+        EXPECT_TRUE(HasQuadrants(shown, {window, kGreen, kBlue, window}));
+        if (png.isNull())
+            png = shown;
+        EXPECT_TRUE(shown == png) << "not as the PNG";
+    }
 }
 
 TEST_F(ImageCtrl, FailsWithoutAPictureOrWithoutAFactory)

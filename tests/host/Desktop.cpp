@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 
 constexpr int kSide = 1000;
@@ -21,18 +23,16 @@ bool Eventually(const std::function<bool()>& condition)
 }
 
 Desktop::Desktop()
+    : m_server({"Xvfb", "-displayfd", "1", "-noreset", "-nocursor", "-fbdir", m_folder.path().toStdString(), "-screen",
+                "0", std::to_string(kSide) + 'x' + std::to_string(kSide) + "x24"})
 {
-    m_server.start("Xvfb", {"-displayfd", "1", "-noreset", "-nocursor", "-fbdir", m_folder.path(), "-screen", "0",
-                            QString("%1x%1x24").arg(kSide)});
-    while (!m_server.canReadLine() && m_server.waitForReadyRead(kPatience)) {
-    }
-    m_display = ':' + m_server.readLine().trimmed();
+    m_display = ':' + QString::fromStdString(m_server.FirstLine(std::chrono::milliseconds(kPatience)).value_or(""));
 }
 
 Desktop::~Desktop()
 {
-    m_server.terminate();
-    m_server.waitForFinished();
+    m_server.Signal(SIGTERM);
+    m_server.WaitForEnd();
 }
 
 QImage Desktop::Picture() const
@@ -48,11 +48,13 @@ QImage Desktop::Picture() const
 
 QString Desktop::Do(const QStringList& words) const
 {
-    QProcess xdotool;
-    xdotool.setEnvironment({"DISPLAY=" + m_display});
-    xdotool.start("xdotool", words);
-    xdotool.waitForFinished(kPatience);
-    return xdotool.readAllStandardOutput();
+    std::vector<std::string> command{"xdotool"};
+    for (const QString& word : words)
+        command.push_back(word.toStdString());
+    ChildProcess xdotool(command,
+                         {.environment = {"DISPLAY=" + m_display.toStdString()}, .keepsOwnEnvironment = false});
+    xdotool.WaitForEnd(std::chrono::milliseconds(kPatience));
+    return QString::fromStdString(xdotool.Output());
 }
 
 QStringList Desktop::Windows() const

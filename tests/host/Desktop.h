@@ -1,8 +1,9 @@
 // A private X display, on which the real program is started and worked from outside.
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -26,6 +27,6 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    QProcess m_server;
+    ChildProcess m_server;
     QString m_display;
 };

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <list>
 #include <span>
@@ -29,14 +30,6 @@ constexpr QRgb kBoxFill = 0xFFFFFFFF;
 
 class Program : public testing::Test {
 protected:
-    ~Program() override
-    {
-        for (QProcess& process : m_processes) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
     QString Path(const QString& name) const { return m_home.filePath(name); }
 
     // A folder with one picture of one colour; gives the picture.
@@ -49,37 +42,25 @@ protected:
         return Path(folder + "/it's \"a\" :type.png");
     }
 
-    QProcess& Start(const QStringList& arguments, const QString& display = {})
+    ChildProcess& Start(const QStringList& arguments, const QString& display = {})
     {
-        QProcess& process = m_processes.emplace_back();
-        process.setEnvironment({"HOME=" + Path(""), "XDG_RUNTIME_DIR=" + Path(""), "LANG=C.UTF-8", "DISPLAY=" + display,
-                                "ASAN_OPTIONS=detect_leaks=0"});
-        process.start(program, arguments);
-        return process;
+        const std::vector<std::string> environment{"HOME=" + Path("").toStdString(),
+                                                   "XDG_RUNTIME_DIR=" + Path("").toStdString(), "LANG=C.UTF-8",
+                                                   "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
+        return m_processes.emplace_back(
+            Words(program, arguments),
+            ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false});
     }
 
     // Runs a tool in the home folder. A failure comes with its output.
     testing::AssertionResult Succeeds(const QString& tool, const QStringList& arguments = {}) const
     {
-        QProcess process;
-        process.setWorkingDirectory(Path(""));
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(tool, arguments);
-        if (process.waitForStarted() && StatusOf(process) == 0)
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << process.readAll().toStdString();
+        return RunsToSuccess(Words(tool, arguments), {.folder = Path("").toStdString()});
     }
 
-    static int StatusOf(QProcess& process)
+    static int StatusOf(ChildProcess& process)
     {
-        return Eventually([&] { return HasEnded(process); }) && process.exitStatus() == QProcess::NormalExit
-                   ? process.exitCode()
-                   : -1;
-    }
-
-    static bool HasEnded(QProcess& process)
-    {
-        return process.state() == QProcess::NotRunning || process.waitForFinished(1);
+        return Eventually([&] { return process.HasEnded(); }) ? process.ExitStatus() : -1;
     }
 
     // Whether at least so many pixels of the display come to have about this colour.
@@ -111,8 +92,16 @@ protected:
     }
 
 private:
+    static std::vector<std::string> Words(const QString& program, const QStringList& arguments)
+    {
+        std::vector<std::string> words{program.toStdString()};
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        return words;
+    }
+
     QTemporaryDir m_home;
-    std::list<QProcess> m_processes;
+    std::list<ChildProcess> m_processes;
 };
 
 TEST_F(Program, RefusesInOneLine)
@@ -131,11 +120,11 @@ TEST_F(Program, RefusesInOneLine)
                                  {}}; // no display
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        QProcess& process = Start(arguments);
+        ChildProcess& process = Start(arguments);
         EXPECT_EQ(StatusOf(process), 2);
-        const QByteArray complaint = process.readAllStandardError();
-        EXPECT_EQ(complaint.count('\n'), 1) << complaint.toStdString();
-        EXPECT_EQ(complaint.contains("display"), arguments.empty()) << complaint.toStdString();
+        const std::string complaint = process.Errors();
+        EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
+        EXPECT_EQ(complaint.find("display") != std::string::npos, arguments.empty()) << complaint;
     }
     EXPECT_EQ(StatusOf(Start({"--help"})), 0);
 }
@@ -144,7 +133,7 @@ TEST_F(Program, BrowsesAHostFolderOpensAPictureTurnsAndEndsInSilence)
 {
     const Desktop desktop;
     MakePicture("photos", kRed);
-    QProcess& process = Start({Path("photos")}, desktop.Display());
+    ChildProcess& process = Start({Path("photos")}, desktop.Display());
     ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
     const QRect window = desktop.WindowRect();
     EXPECT_EQ(window.size(), QSize(480, 800));
@@ -161,7 +150,7 @@ TEST_F(Program, BrowsesAHostFolderOpensAPictureTurnsAndEndsInSilence)
 
     tap(385, 13);
     EXPECT_EQ(StatusOf(process), 0);
-    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(process.Errors(), "");
     EXPECT_TRUE(QDir(Path(".local/share/lumetta/device/My Documents/My Pictures")).exists());
 }
 
@@ -195,11 +184,11 @@ TEST_F(Program, SimultaneousStartsEndAsOneInstanceThatTakesRequestsAndIsNotMisse
     const Desktop desktop;
     const QString red = MakePicture("card/red", kRed);
     const QString blue = MakePicture("card/blue", kBlue);
-    std::vector<QProcess*> running;
+    std::vector<ChildProcess*> running;
     for (int start = 0; start < 4; ++start)
         running.push_back(&Start({"--card", Path("card"), Path("card/red")}, desktop.Display()));
     ASSERT_TRUE(Eventually([&] {
-        std::erase_if(running, [](QProcess* process) { return HasEnded(*process) && process->exitCode() == 0; });
+        std::erase_if(running, [](ChildProcess* process) { return process->HasEnded() && process->ExitStatus() == 0; });
         return running.size() == 1;
     }));
     EXPECT_TRUE(Shows(desktop, kRed, 100 * 100));
@@ -208,8 +197,8 @@ TEST_F(Program, SimultaneousStartsEndAsOneInstanceThatTakesRequestsAndIsNotMisse
     EXPECT_EQ(StatusOf(Start({"--card", Path("card"), blue})), 0) << "a second start needs no display";
     EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
 
-    running[0]->kill();
-    running[0]->waitForFinished();
+    running[0]->Signal(SIGKILL);
+    running[0]->WaitForEnd();
     Start({"--card", Path("card"), red}, desktop.Display());
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
 }
@@ -317,12 +306,12 @@ TEST_F(Program, SleepsWhileNothingHappens)
 {
     const Desktop desktop;
     MakePicture("photos", kRed);
-    const QProcess& process = Start({Path("photos")}, desktop.Display());
+    const ChildProcess& process = Start({Path("photos")}, desktop.Display());
     ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
 
     // The kernel's account of the UI thread changes whenever it runs.
     const auto account = [&] {
-        QFile status(QString("/proc/%1/status").arg(process.processId()));
+        QFile status(QString("/proc/%1/status").arg(process.Id()));
         status.open(QFile::ReadOnly);
         return QString(status.readAll()).split('\n').filter(QRegularExpression("^State|ctxt_switches")).join(' ');
     };

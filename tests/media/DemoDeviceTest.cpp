@@ -1,9 +1,9 @@
 #include "media/imaging/ImageCtrl.h"
 #include "media/library/MediaContainer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DeviceTest.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <set>
 
@@ -15,9 +15,8 @@ TEST_F(DemoDevice, HoldsEveryKindOfFileReadablyAndKeepsWhatWasThere)
 {
     const std::u16string pictures = u"\\My Documents\\My Pictures";
     Write(pictures + u"\\Read me.txt", "my own");
-    ASSERT_EQ(QProcess::execute(QCoreApplication::applicationDirPath() + "/lumetta-demo",
-                                {DeviceFolder().c_str(), CardFolder().c_str()}),
-              0);
+    ASSERT_TRUE(RunsToSuccess(
+        {QCoreApplication::applicationDirPath().toStdString() + "/lumetta-demo", DeviceFolder(), CardFolder()}));
     EXPECT_EQ(Contents(pictures + u"\\Read me.txt"), "my own");
     EXPECT_FALSE(Names(u"\\Storage Card").empty());
 

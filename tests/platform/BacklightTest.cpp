@@ -1,10 +1,11 @@
 #include "platform/Devices.h"
+#include "tests/support/ChildProcess.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -37,9 +38,8 @@ void Disconnect(DBusConnection* connection)
 TEST_F(Backlight, KeepsTheScreenSaverAwayUntilItIsReleased)
 {
     constexpr const char* kService = "org.freedesktop.ScreenSaver";
-    QProcess daemon;
-    daemon.start("dbus-daemon", {"--session", "--print-address", "--address=" + address});
-    ASSERT_TRUE(daemon.waitForReadyRead());
+    ChildProcess daemon({"dbus-daemon", "--session", "--print-address", "--address=" + address.toStdString()});
+    ASSERT_TRUE(daemon.FirstLine());
     const Owned<DBusConnection*, Disconnect> saver(dbus_connection_open_private(address, nullptr));
     ASSERT_TRUE(saver && dbus_bus_register(saver.get(), nullptr));
     dbus_bus_request_name(saver.get(), kService, 0, nullptr);
@@ -60,8 +60,8 @@ TEST_F(Backlight, KeepsTheScreenSaverAwayUntilItIsReleased)
     requirement.reset();
     while (isHeld()) // the test's time limit is the failure
         std::this_thread::yield();
-    daemon.terminate();
-    daemon.waitForFinished();
+    daemon.Signal(SIGTERM);
+    daemon.WaitForEnd();
 }
 
 TEST_F(Backlight, WaitsForNoBusThatIsMissingOrStuck)

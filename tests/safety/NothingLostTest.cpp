@@ -5,10 +5,10 @@
 #include "resources/ResourceIds.h"
 #include "shell/MainWnd.h"
 #include "tests/safety/SystemCalls.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GalleryTest.h"
 #include "tests/support/Pictures.h"
 
-#include <QProcess>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <set>
@@ -162,19 +162,16 @@ protected:
     void PerformInChildAndKill(std::size_t call)
     {
         Quit();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kKillAt, QString::number(call));
-        environment.insert(kDevice, DeviceFolder().c_str());
-        environment.insert(kCard, CardFolder().c_str());
-        environment.insert("TMPDIR", ScratchFolder().c_str());
+        const auto setting = [](std::string name, const std::string& value) { return name + '=' + value; };
+        const std::vector<std::string> environment{setting(kKillAt, std::to_string(call)),
+                                                   setting(kDevice, DeviceFolder()), setting(kCard, CardFolder()),
+                                                   setting("TMPDIR", ScratchFolder())};
         const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start("/proc/self/exe", {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
-        child.waitForFinished(kPatienceMilliseconds);
-        EXPECT_TRUE(child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGKILL)
-            << child.readAll().toStdString();
+        ChildProcess child(
+            {"/proc/self/exe", "--gtest_filter=" + std::string(test.test_suite_name()) + '.' + test.name()},
+            {.environment = environment, .mergesErrors = true});
+        child.WaitForEnd(std::chrono::milliseconds(kPatienceMilliseconds));
+        EXPECT_EQ(child.EndingSignal(), SIGKILL) << child.Output();
     }
 
     void ExpectNothingLost(bool calledDone)

@@ -5,26 +5,9 @@
 #include "platform/graphics/Surfaces.h"
 #include "platform/host/Instance.h"
 #include "platform/windows/Window.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tests/support/ChildProcess.h"
 
 using namespace platform;
-
-namespace {
-
-// Not through QProcess, whose way of forking ThreadSanitizer cannot follow.
-bool RunToItsEnd(std::vector<std::string>& words)
-{
-    std::vector<char*> arguments(words.size() + 1);
-    std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
-    pid_t child = 0;
-    int status = -1;
-    return posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0 &&
-           waitpid(child, &status, 0) == child && status == 0;
-}
-
-} // namespace
 
 // One life of the program.
 struct GalleryTest::Run {
@@ -63,7 +46,7 @@ void GalleryTest::Start(std::u16string_view commandLine)
         std::vector<std::string> words{LUMETTA_PROGRAM, "--device", DeviceFolder(), "--card", CardFolder()};
         if (!commandLine.empty())
             words.push_back((commandLine.starts_with(u':') ? "" : ": ") + ToUtf8(commandLine));
-        EXPECT_TRUE(RunToItsEnd(words));
+        EXPECT_TRUE(RunsToSuccess(words));
         StartOnUi([] {});
         return;
     }

@@ -3,12 +3,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Qt is not built for ThreadSanitizer, which therefore cannot see the locks of its pool of painting threads.
-extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
-{
-    return "race:libQt6Core.so\nrace:libQt6Gui.so\n";
-}
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

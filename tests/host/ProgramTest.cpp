@@ -30,6 +30,13 @@ constexpr QRgb kBoxFill = 0xFFFFFFFF;
 
 class Program : public testing::Test {
 protected:
+    // A run that is killed has no other chance to fail on a race found in it.
+    ~Program() override
+    {
+        for (const ChildProcess& process : m_processes)
+            EXPECT_EQ(process.Errors().find("ThreadSanitizer"), std::string::npos) << process.Errors();
+    }
+
     QString Path(const QString& name) const { return m_home.filePath(name); }
 
     // A folder with one picture of one colour; gives the picture.

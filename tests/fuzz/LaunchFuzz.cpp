@@ -90,7 +90,7 @@ void Send(std::string_view input)
         SetLoading(isRequest);
         SendMessage(CMainWnd::getInstance()->GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     });
-    EXPECT_FALSE(IsLoading());
+    EXPECT_FALSE(OnUi(IsLoading));
 }
 
 TEST_F(GalleryTest, HandOver)

@@ -20,6 +20,13 @@ protected:
         OnUi([&] { SendMessage(CMainWnd::getInstance()->GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)); });
         Settle();
     }
+
+    // The flag is in the registry, which belongs to the UI thread.
+    static bool IsLoading() { return OnUi(::IsLoading); }
+    static void SetLoading(bool loading)
+    {
+        OnUi([=] { ::SetLoading(loading); });
+    }
 };
 
 TEST_F(HandOver, ShowsTheNewFolderOnItsTabSortedByDate)
@@ -81,8 +88,7 @@ TEST_F(HandOver, IsDroppedWhileLoadingWhichEndsWithTheStartThatSetIt)
     Browse(u"\\Other");
     EXPECT_EQ(Folder(), u"\\Pics");
 
-    PostMessage(HWND_BROADCAST, WM_STARTENDED);
-    Settle();
+    StartOnUi([] { PostMessage(HWND_BROADCAST, WM_STARTENDED); });
     Browse(u"\\Other");
     EXPECT_EQ(Folder(), u"\\Other");
 }

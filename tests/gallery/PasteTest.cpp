@@ -166,7 +166,7 @@ TEST_F(Paste, ALongCopyShowsItsProgressAndIsCancelledWithoutComplaint)
             for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(1)))
                 platform::AdvanceClock(100);
         });
-        PostMessage(CMainWnd::getInstance()->GetHwnd(), WM_COMMAND, IDM_PASTE);
+        OnUi([] { PostMessage(CMainWnd::getInstance()->GetHwnd(), WM_COMMAND, IDM_PASTE); });
         while (!OnUi(IsInModalLoop))
             std::this_thread::yield();
     }

@@ -5,6 +5,7 @@
 #include "platform/files/HostFiles.h"
 #include "platform/files/HostNames.h"
 #include "platform/files/Mounts.h"
+#include "tests/support/UiThread.h"
 
 #include <algorithm>
 #include <csignal>
@@ -55,15 +56,17 @@ DeviceTest::DeviceTest() : m_folder(MakeTemporaryFolder(fs::temp_directory_path(
     fs::create_directory(m_card);
     fs::create_directory(ScratchFolder());
     EXPECT_TRUE(platform::MountDevice(DeviceFolder(), m_card));
-    g_ptLogger = CPPCLog::getInstance();
-    g_ptLogger->SetLogLevel(CPPCLog::kTraceThreshold);
+    OnUi([] {
+        g_ptLogger = CPPCLog::getInstance();
+        g_ptLogger->SetLogLevel(CPPCLog::kTraceThreshold);
+    });
     ClearDebugOutput();
 }
 
 DeviceTest::~DeviceTest()
 {
     AllowWrites();
-    CPPCLog::releaseInstance();
+    OnUi(CPPCLog::releaseInstance);
     platform::SetDebugListener({});
     std::error_code error;
     fs::remove_all(m_folder, error);

@@ -2,6 +2,7 @@
 #include "media/common/CommonUtils.h"
 #include "platform/Resources.h"
 #include "platform/graphics/Surfaces.h"
+#include "tests/support/UiThread.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@ namespace {
 class ModuleListener : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& /*test*/) override
     {
-        platform::SetScreenMode({});
-        InitModule(&m_module);
+        OnUi([this] {
+            platform::SetScreenMode({});
+            InitModule(&m_module);
+        });
     }
 
     Module m_module;

@@ -7,13 +7,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/tools/packages.sh"
 
-preset=release
+preset=release build=build
 case ${1:-} in
-    --sanitize | --threads) preset=${1#--} && shift ;;
+    --sanitize | --threads) preset=${1#--} build=build/${1#--} && shift ;;
 esac
 
 install_packages tests
 cd "$root"
 cmake --preset "$preset" --log-level=WARNING -DLUMETTA_TESTS=ON
 cmake --build --preset "$preset"
-ctest --preset "$preset" --parallel "$(nproc)" --no-tests=error "$@"
+status=0
+ctest --preset "$preset" --parallel "$(nproc)" --no-tests=error "$@" || status=$?
+# ctest names the tests that skipped themselves, and its log says why.
+awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 } /: Skipped$/ { getline; print "Skipped " test ": " $0 }' \
+    "$build/Testing/Temporary/LastTest.log"
+exit $status

@@ -522,7 +522,7 @@ TEST_F(Viewer, TheProgramCanCloseDuringAFullSizeDecode)
 
 TEST_F(Viewer, MemoryStaysFlatOverAThousandSteps)
 {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer keeps a heap of its own";
 #endif
     AddThree();

@@ -246,10 +246,13 @@ TEST_F(Program, WorksWhenInstalledAndMoved)
 TEST_F(Program, InstallsOverTheListThatAnotherUserLeftAndListsWhatItInstalled)
 {
     // As after "sudo cmake --install", for a user who then installs for himself.
-    const QString left = LUMETTA_BUILD "/install_manifest_Unspecified.txt";
-    std::ofstream(left.toStdString()) << "root's\n";
+    // The list is made aside, as another test may be installing at the same time.
+    const std::string left = LUMETTA_BUILD "/install_manifest_Unspecified.txt";
+    const std::string aside = left + ".aside";
+    std::ofstream(aside) << "root's\n";
     constexpr uid_t kSomeoneElse = 12345;
-    ASSERT_EQ(chown(left.toStdString().c_str(), kSomeoneElse, kSomeoneElse), 0);
+    ASSERT_EQ(chown(aside.c_str(), kSomeoneElse, kSomeoneElse), 0);
+    ASSERT_EQ(std::rename(aside.c_str(), left.c_str()), 0);
     ASSERT_TRUE(Succeeds("setpriv", {"--bounding-set=-all", "--inh-caps=-all", LUMETTA_CMAKE, "--install",
                                      LUMETTA_BUILD, "--component", "Unspecified", "--prefix", Path("home")}));
 

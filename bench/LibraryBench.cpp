@@ -4,12 +4,12 @@
 #include "media/library/MediaContainer.h"
 #include "platform/Text.h"
 #include "tests/support/DeviceTest.h"
+#include "tests/support/Heap.h"
 
 #include <QApplication>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/stat.h>
 
 namespace {
@@ -82,12 +82,6 @@ void Remove(benchmark::State& state, int count)
         for (auto position = media.Begin(); position != media.End();)
             position = std::next(media.DeleteMedia((*position)->GetFileName()).next);
     }
-}
-
-std::size_t HeapInUse()
-{
-    const auto heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
 }
 
 // A camera folder that another program fills and empties: its files leave and come back, one after another. Once each

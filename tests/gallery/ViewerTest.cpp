@@ -1,13 +1,13 @@
 #include "platform/Text.h"
 #include "shell/MainWnd.h"
 #include "tests/support/GalleryTest.h"
+#include "tests/support/Heap.h"
 #include "tests/support/PhoneRecorder.h"
 #include "tests/support/Pictures.h"
 
 #include <QTransform>
 #include <gmock/gmock.h>
 
-#include <malloc.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -535,8 +535,7 @@ TEST_F(Viewer, MemoryStaysFlatOverAThousandSteps)
             Wait(70);
         }
         ClearDebugOutput();
-        const auto heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
+        return HeapInUse();
     };
     const std::size_t before = heapAfter(21);
     EXPECT_LT(heapAfter(1000), before + 2'000'000); // a picture lost at each step would be 170 MB

@@ -1,9 +1,9 @@
 #include "media/library/MediaContainer.h"
 #include "platform/Text.h"
 #include "tests/support/DeviceTest.h"
+#include "tests/support/Heap.h"
 #include "tests/support/Pictures.h"
 
-#include <malloc.h>
 #include <random>
 #include <sstream>
 
@@ -357,8 +357,7 @@ TEST_F(MediaContainer, HoldsNoMoreMemoryWhileFilesComeAndGo)
             media.AddMedia(name);
             events.clear();
         }
-        const auto heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
+        return HeapInUse();
     };
     const std::size_t before = heapAfter(kFiles);
     EXPECT_LT(heapAfter(200 * kFiles), before + 20'000); // a byte lost at each change would be 20 kB

@@ -3,6 +3,7 @@
 #include "bench/Ratio.h"
 #include "media/library/MediaContainer.h"
 #include "platform/Text.h"
+#include "platform/windows/MessageQueue.h"
 #include "tests/support/DeviceTest.h"
 #include "tests/support/Heap.h"
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
+    platform::AttachUiThread(); // the only thread, on which the device is set up
     const Device device;
     constexpr int kCameraFolder = 1'000;
     Fill(device, kCameraFolder);

@@ -66,6 +66,11 @@ bool IsAsideName(std::string_view hostName)
            hostName.ends_with(kSuffix);
 }
 
+bool MayBeStoredAsAside(std::string_view hostName)
+{
+    return IsAsideName(hostName.substr(0, hostName.find_last_not_of('.') + 1));
+}
+
 void SweepAsides(const std::string& folder)
 {
     std::ranges::for_each(ClaimAbandoned(folder), Discard);

@@ -23,6 +23,9 @@ private:
 
 bool IsAsideName(std::string_view hostName);
 
+// Whether some file system may store the name as that of unfinished work: FAT and exFAT drop a name's trailing dots.
+bool MayBeStoredAsAside(std::string_view hostName);
+
 // Deletes what a killed or failed run has left aside, unless some process is at work in the folder.
 void SweepAsides(const std::string& folder);
 

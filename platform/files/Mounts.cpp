@@ -82,7 +82,7 @@ std::optional<std::vector<std::string>> SplitPath(std::u16string_view path)
     for (std::size_t start = path.starts_with(kSeparator) ? 1 : 0; start < path.size();) {
         const std::size_t end = std::min(path.find(kSeparator, start), path.size());
         auto name = ToHostName(path.substr(start, end - start));
-        if (!name || IsAsideName(*name)) { // the next listing would sweep away what took such a name
+        if (!name || MayBeStoredAsAside(*name)) { // the next listing would sweep away what took such a name
             Fail(ERROR_INVALID_NAME);
             return std::nullopt;
         }

@@ -29,7 +29,8 @@ bool MayRemove(const std::string& hostPath);
 enum class Spelling { Any, Exact };
 
 // The absolute host path; the file need not exist. Nothing, with the last error, for a path that is too long, holds
-// ".", "..", "/", a doubled separator or the name of unfinished work (see Aside.h), or lies on a card that is out.
+// ".", "..", "/", a doubled separator or a name that may be stored as that of unfinished work (see Aside.h), or lies on
+// a card that is out.
 std::optional<std::string> ToHostPath(std::u16string_view devicePath, Spelling spelling = Spelling::Any);
 
 // The same, with the phone's path as it is truly spelt.

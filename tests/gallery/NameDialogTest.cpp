@@ -94,20 +94,23 @@ TEST_F(NameDialog, ARenameNeitherOverwritesNorCutsAndSaysWhy)
 
 TEST_F(NameDialog, NeverTakesTheNameOfUnfinishedWorkWhichTheNextListingWouldSweep)
 {
-    const std::u16string unfinished = u".lumetta-00000000000000000001.part";
     Write(u"\\A\\Trip\\a.jpg", "a");
     Write(u"\\A\\Trip\\b.jpg", "b");
     Browse(u"\\A");
-    Focus(u"Trip");
-    Choose({u"Edit", u"Rename"});
-    Enter(unfinished);
-    ExpectBox(u"Error Renaming File", u"not valid");
-    Answer(IDCANCEL);
+    // A card may store the second as the first.
+    for (const std::u16string unfinished :
+         {u".lumetta-00000000000000000001.part", u".lumetta-00000000000000000001.part."}) {
+        Focus(u"Trip");
+        Choose({u"Edit", u"Rename"});
+        Enter(unfinished);
+        ExpectBox(u"Error Renaming File", u"not valid");
+        Answer(IDCANCEL);
 
-    Choose({u"Edit", u"New Folder"});
-    Enter(unfinished);
-    EXPECT_EQ(BoxCaption(), u"New folder");
-    Answer(IDCANCEL);
+        Choose({u"Edit", u"New Folder"});
+        Enter(unfinished);
+        EXPECT_EQ(BoxCaption(), u"New folder");
+        Answer(IDCANCEL);
+    }
 
     for (int listing = 0; listing < 2; ++listing) {
         Browse(u"\\A");

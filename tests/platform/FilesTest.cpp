@@ -55,25 +55,40 @@ TEST_F(Files, NoPathLeavesTheDeviceOrTheCard)
 
 TEST_F(Files, NothingTakesTheNameOfUnfinishedWork)
 {
-    const std::u16string unfinished = u"\\A\\.lumetta-01234567890123456789.part";
+    // A card's file system may drop the trailing dots, and store the last three as the first.
+    const std::u16string names[] = {u".lumetta-01234567890123456789.part", u".lumetta-01234567890123456789.part.",
+                                    u".lumetta-01234567890123456789.part..."};
     Write(u"\\A\\a.jpg", "a");
     MakeFolder(u"\\A\\B");
-    const std::function<bool()> calls[] = {
-        [&] { return CreateDirectoryW(unfinished); },
-        [&] { return MoveFileW(u"\\A\\B", unfinished); },
-        [&] { return CopyFileW(u"\\A\\a.jpg", unfinished, true); },
-        [&] {
-            return SHFileOperationW({nullptr, FO_COPY, u"\\A\\B", unfinished}) == ERROR_SUCCESS;
+    const std::function<bool(const std::u16string&)> calls[] = {
+        [](const auto& name) { return CreateDirectoryW(u"\\A\\" + name); },
+        [](const auto& name) { return MoveFileW(u"\\A\\B", u"\\A\\" + name); },
+        [](const auto& name) { return CopyFileW(u"\\A\\a.jpg", u"\\A\\" + name, true); },
+        [](const auto& name) {
+            return SHFileOperationW({nullptr, FO_COPY, u"\\A\\B", u"\\A\\" + name}) == ERROR_SUCCESS;
         },
-        [&] {
-            return SHFileOperationW({nullptr, FO_MOVE, u"\\A\\a.jpg", unfinished}) == ERROR_SUCCESS;
+        [](const auto& name) {
+            return SHFileOperationW({nullptr, FO_MOVE, u"\\A\\a.jpg", u"\\A\\" + name}) == ERROR_SUCCESS;
+        },
+        [](const auto& name) {
+            return SHFileOperationW({nullptr, FO_MOVE, u"\\A\\B", u"\\Storage Card\\" + name}) == ERROR_SUCCESS;
         },
     };
-    for (const auto& call : calls) {
-        EXPECT_FALSE(call());
-        EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+    for (const std::u16string& name : names) {
+        for (const auto& call : calls) {
+            EXPECT_FALSE(call(name)) << ToUtf8(name);
+            EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+        }
     }
     EXPECT_THAT(Names(u"\\A"), ElementsAre(u"B", u"a.jpg"));
+    EXPECT_THAT(Names(u"\\Storage Card"), IsEmpty());
+
+    // No file system stores these as unfinished work.
+    for (const std::u16string name :
+         {u"B.", u".lumetta-0123456789012345678.part.", u".lumetta-01234567890123456789.part. "})
+        EXPECT_TRUE(CreateDirectoryW(u"\\A\\" + name)) << ToUtf8(name);
+    EXPECT_THAT(Names(u"\\A"), ElementsAre(u".lumetta-0123456789012345678.part.",
+                                           u".lumetta-01234567890123456789.part. ", u"B", u"B.", u"a.jpg"));
 }
 
 TEST_F(Files, AHugeFileIsNotReadWhole)

@@ -104,6 +104,13 @@ bool SharesFileSystem(const Tree& source, const std::string& target)
     return !from || !to || from->st_dev == to->st_dev || Fail(ERROR_NOT_SAME_DEVICE);
 }
 
+// A name may keep its trailing dots here and lose them there, and then the next listing sweeps it away as unfinished
+// work.
+bool MayCarryNames(const Tree& source, const std::string& target)
+{
+    return !source.HoldsAsideLookalike() || SharesFileSystem(source, target) || Fail(ERROR_INVALID_NAME);
+}
+
 bool CopyOneFile(const std::string& source, const std::string& target, IfExists ifExists, const Progress& progress)
 {
     const Descriptor from = OpenHostFile(source);
@@ -117,7 +124,7 @@ bool CopyOneFile(const std::string& source, const std::string& target, IfExists 
 
 bool CopyTree(const Tree& source, const std::string& target, IfExists ifExists, const Progress& progress)
 {
-    if (!MayTransfer(source, target, ifExists))
+    if (!MayTransfer(source, target, ifExists) || !MayCarryNames(source, target))
         return false;
     if (S_ISREG(source.RootStatus().st_mode))
         return CopyOneFile(source.Root(), target, ifExists, progress);

@@ -1,6 +1,7 @@
 #include "platform/files/Tree.h"
 
 #include "platform/base/LastError.h"
+#include "platform/files/Aside.h"
 #include "platform/files/Descriptor.h"
 #include "platform/files/HostNames.h"
 
@@ -115,6 +116,14 @@ bool Tree::HoldsLinkInto(const Status& place) const
 {
     return std::ranges::any_of(m_entries, [&](const Entry& entry) {
         return S_ISLNK(entry.status.st_mode) && LeadsInto(m_root + entry.path, place);
+    });
+}
+
+bool Tree::HoldsAsideLookalike() const
+{
+    return std::ranges::any_of(m_entries, [](const Entry& entry) {
+        const std::string_view name = std::string_view(entry.path).substr(entry.path.rfind('/') + 1);
+        return MayBeStoredAsAside(name) && !IsAsideName(name);
     });
 }
 

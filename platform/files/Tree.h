@@ -18,6 +18,9 @@ public:
     bool HoldsReadOnlyFile() const;
     bool HoldsLinkInto(const Status& place) const;
 
+    // Whether a name within it is not that of unfinished work, but would be on a file system that drops trailing dots.
+    bool HoldsAsideLookalike() const;
+
     // What CopyTo and Remove report to their progress in all.
     std::uint64_t CopyWork() const;
     std::uint64_t RemovalWork() const { return m_entries.size(); }

@@ -109,6 +109,22 @@ TEST_F(Transfer, AListingSweepsNeitherWorkInHandNorALookalike)
     EXPECT_THAT(Names(u"\\Storage Card\\X"), ElementsAre(u"Sub", u"a.jpg"));
 }
 
+// Only a file system that keeps the dots can hold such a name, and another may drop them and sweep the folder away.
+TEST_F(Transfer, AFolderHoldingTheNameOfUnfinishedWorkWithDotsStaysOnItsFileSystem)
+{
+    Write(u"\\From\\X\\Sub\\.lumetta-01234567890123456789.part.\\c.jpg", "c");
+    for (const auto& transfer : {CopyTree, MoveTree}) {
+        EXPECT_FALSE(transfer(Tree::Survey(HostPath(u"\\From\\X")).value(), HostPath(u"\\Storage Card\\X"),
+                              IfExists::Replace, {}));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+        ExpectUntouched();
+        EXPECT_EQ(Contents(u"\\From\\X\\Sub\\.lumetta-01234567890123456789.part.\\c.jpg"), "c");
+        EXPECT_THAT(Names(u"\\Storage Card"), ElementsAre(u"X"));
+    }
+    EXPECT_TRUE(MoveTree(Tree::Survey(HostPath(u"\\From\\X")).value(), HostPath(u"\\Y"), IfExists::Fail, {}));
+    EXPECT_EQ(Contents(u"\\Y\\Sub\\.lumetta-01234567890123456789.part.\\c.jpg"), "c");
+}
+
 TEST_F(Transfer, ProtectedFoldersLeaveNeitherLitterNorHalfASource)
 {
     Write(u"\\Storage Card\\X\\Locked\\old.jpg");

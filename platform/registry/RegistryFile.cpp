@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryFile.h"
 
 #include "platform/Registry.h"
+#include "platform/base/DebugListener.h"
 #include "platform/base/QtTypes.h"
 #include "platform/files/HostFiles.h"
 #include "platform/files/Mounts.h"
@@ -8,8 +9,11 @@
 #include "platform/phone/Commands.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
@@ -87,11 +91,189 @@ bool HasRoomToRewrite(const std::string& file)
     return !file.empty() && StagedFile(file, IfExists::Replace).Write(std::string(size + kMostGrowth, ' '));
 }
 
-bool IsDamaged(const QString& fileName)
+// A line of the file as it stands, with its own line break ("" for a last line without one).
+struct Line {
+    QByteArray text;
+    QByteArray end;
+};
+
+std::vector<Line> LinesOf(const QByteArray& contents)
 {
-    const QSettings settings(fileName, QSettings::IniFormat);
-    settings.allKeys(); // sections are parsed when they are first needed
-    return settings.status() == QSettings::FormatError;
+    std::vector<Line> lines;
+    for (qsizetype start = 0; start < contents.size();) {
+        qsizetype end = start;
+        while (end < contents.size() && contents[end] != '\n' && contents[end] != '\r')
+            ++end;
+        const qsizetype breakSize = contents.mid(end, 2) == "\r\n" ? 2 : std::min<qsizetype>(1, contents.size() - end);
+        lines.push_back({contents.sliced(start, end - start), contents.sliced(end, breakSize)});
+        start = end + breakSize;
+    }
+    return lines;
+}
+
+QByteArray Joined(const std::vector<Line>& lines)
+{
+    QByteArray contents;
+    for (const Line& line : lines)
+        contents += line.text + line.end;
+    return contents;
+}
+
+bool IsComment(const QByteArray& trimmed)
+{
+    return trimmed.startsWith(';') || trimmed.startsWith('#');
+}
+
+// Whether the reader carries the line on into the next one: a quotation mark left open, or a backslash at its end.
+bool RunsOn(const QByteArray& line)
+{
+    bool isQuoted = false;
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        if (line[at] == '\\' && ++at == line.size())
+            return true;
+        if (line[at] == '"')
+            isQuoted = !isQuoted;
+        else if (line[at] == ';' && !isQuoted)
+            return false; // the rest is a remark
+    }
+    return isQuoted;
+}
+
+// A line that the reader would drop, or read together with the lines after it.
+struct Unreadable {
+    std::size_t number; // from 1
+    QByteArray text;
+};
+
+std::optional<Unreadable> FirstUnreadableLine(const QByteArray& contents)
+{
+    const std::vector<Line> lines = LinesOf(contents.startsWith("\xEF\xBB\xBF") ? contents.sliced(3) : contents);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const QByteArray& text = lines[index].text;
+        const QByteArray trimmed = text.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(';'))
+            continue;
+        const bool isRead =
+            trimmed.startsWith('[') ? trimmed.contains(']') : trimmed.contains('=') || IsComment(trimmed);
+        if (!isRead || RunsOn(text))
+            return Unreadable{index + 1, text};
+    }
+    return std::nullopt;
+}
+
+QByteArray ContentsOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The first name beside the file that nothing has, so that no copy kept before is ever replaced.
+std::optional<QString> KeepAside(const QString& fileName, const std::function<bool(const std::string&)>& keep)
+{
+    for (int count = 1; count < 1000; ++count) {
+        const QString aside = fileName + ".damaged" + (count > 1 ? '-' + QString::number(count) : QString());
+        const std::string hostName = QFile::encodeName(aside).toStdString();
+        if (LinkStatusOf(hostName))
+            continue;
+        if (keep(hostName))
+            return aside;
+        if (!LinkStatusOf(hostName)) // not taken by another start in the meantime
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void Complain(const QString& fileName, const Unreadable& line, const std::optional<QString>& aside,
+              std::string_view outcome)
+{
+    QString text = QString::fromUtf8(line.text);
+    for (QChar& character : text) {
+        if (!character.isPrint())
+            character = u'?';
+    }
+    if (constexpr qsizetype kMost = 80; text.size() > kMost)
+        text = text.left(kMost) + "...";
+    const QString where = aside ? "it is kept as " + *aside : QStringLiteral("it could not be kept aside");
+    WriteToStandardError(QString("lumetta: line %1 of %2 cannot be read (%3); %4%5\n")
+                             .arg(static_cast<qulonglong>(line.number))
+                             .arg(fileName, text, where, QString::fromUtf8(outcome.data(), outcome.size()))
+                             .toStdString());
+}
+
+// The values that the file's reader finds in these contents.
+std::optional<QMap<QString, QVariant>> ValuesIn(const QString& scratchName, const QByteArray& contents)
+{
+    QFile scratch(scratchName);
+    if (!scratch.open(QIODevice::WriteOnly) || scratch.write(contents) != contents.size() || !scratch.flush())
+        return std::nullopt;
+    scratch.close();
+    const QSettings settings(scratchName, QSettings::IniFormat);
+    QMap<QString, QVariant> values;
+    for (const QString& path : settings.allKeys())
+        values.insert(path, settings.value(path));
+    return values;
+}
+
+// One value's section header and line, as the file's writer spells them.
+struct Spelling {
+    QByteArray header;
+    QByteArray line;
+    QByteArray name;
+};
+
+std::optional<Spelling> SpellingOf(const QString& scratchName, const QString& path, const QString& text)
+{
+    {
+        QSettings settings(scratchName, QSettings::IniFormat);
+        settings.setValue(path, text);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    const QList<QByteArray> lines = ContentsOf(scratchName).trimmed().split('\n');
+    if (lines.size() != 2 || !lines[0].startsWith('[') || !lines[1].contains('='))
+        return std::nullopt;
+    return Spelling{lines[0], lines[1], lines[1].left(lines[1].indexOf('=')).trimmed()};
+}
+
+// Gives the value its new line where it stood, or adds one at the end of its section; a value without text goes.
+void Edit(std::vector<Line>& lines, const Spelling& spelling, bool isKept)
+{
+    bool isInSection = false;
+    bool isFound = false;
+    std::optional<std::size_t> sectionEnd;
+    for (std::size_t index = 0; index < lines.size();) {
+        const QByteArray trimmed = lines[index].text.trimmed();
+        if (trimmed.startsWith('[')) {
+            isInSection = trimmed == spelling.header;
+            if (isInSection)
+                sectionEnd = index + 1;
+        } else if (isInSection && !IsComment(trimmed) && trimmed.contains('=')) {
+            const bool isThisValue = trimmed.left(trimmed.indexOf('=')).trimmed() == spelling.name;
+            isFound = isFound || isThisValue;
+            if (isThisValue && !isKept) {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+                continue;
+            }
+            if (isThisValue)
+                lines[index].text = spelling.line;
+            sectionEnd = index + 1;
+        }
+        ++index;
+    }
+    if (isFound || !isKept)
+        return;
+    if (!lines.empty() && lines.back().end.isEmpty())
+        lines.back().end = "\n";
+    const QByteArray end = lines.empty() ? QByteArray("\n") : lines.back().end;
+    if (sectionEnd) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), Line{spelling.line, end});
+        return;
+    }
+    if (!lines.empty() && !lines.back().text.trimmed().isEmpty())
+        lines.push_back({{}, end});
+    lines.push_back({spelling.header, end});
+    lines.push_back({spelling.line, end});
 }
 
 } // namespace
@@ -119,15 +301,12 @@ std::optional<QByteArray> RegistryFile::Read(const QString& path) const
 
 bool RegistryFile::Write(const QString& path, DWORD type, const QByteArray& bytes)
 {
-    return Read(path) == bytes || Store(Respell(path), Encode(type, bytes));
+    return Read(path) == bytes || Change({{Respell(path), Encode(type, bytes)}});
 }
 
 bool RegistryFile::Delete(const QString& path)
 {
-    return Change([&] {
-        m_settings.remove(Respell(path));
-        m_settings.setValue(path.left(path.lastIndexOf(u'/')) + kKeyMark, kNoText);
-    });
+    return Change({{Respell(path), std::nullopt}, {path.left(path.lastIndexOf(u'/')) + kKeyMark, kNoText}});
 }
 
 QString RegistryFile::Respell(const QString& path) const
@@ -141,31 +320,98 @@ QString RegistryFile::Respell(const QString& path) const
 
 bool RegistryFile::Store(const QString& path, const QString& text)
 {
-    return Change([&] { m_settings.setValue(path, text); });
+    return Change({{path, text}});
 }
 
-bool RegistryFile::Change(const std::function<void()>& change)
+bool RegistryFile::Change(const std::vector<ValueChange>& changes)
 {
     const std::string file = QFile::encodeName(m_settings.fileName()).toStdString();
-    if (!HasRoomToRewrite(file))
+    if (file.empty())
         return false;
     std::error_code error;
     const auto before = std::filesystem::last_write_time(file, error);
-    change();
-    m_settings.sync();
+    const InPlace inPlace = ChangeInPlace(changes);
+    if (inPlace == InPlace::Unchanged)
+        return true;
+    const bool isDone = inPlace == InPlace::Written || (inPlace == InPlace::NotPossible && Rewrite(changes));
     // Another process tells by the size and the millisecond whether the file has changed, and a flag keeps the size.
     if (const auto later = before + std::chrono::milliseconds(1); std::filesystem::last_write_time(file, error) < later)
         std::filesystem::last_write_time(file, later, error);
+    return isDone;
+}
+
+RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<ValueChange>& changes)
+{
+    const QString fileName = m_settings.fileName();
+    const auto status = LinkStatusOf(QFile::encodeName(fileName).toStdString());
+    QLockFile lock(fileName + ".lock"); // as the writer of the format takes it
+    const QTemporaryDir scratch;
+    if (!status || !S_ISREG(status->st_mode) || !scratch.isValid() || !lock.lock())
+        return InPlace::NotPossible;
+    const QByteArray contents = ContentsOf(fileName);
+    auto wanted = ValuesIn(scratch.filePath("before.ini"), contents);
+    if (contents.isEmpty() || !wanted)
+        return InPlace::NotPossible;
+    std::vector<Line> lines = LinesOf(contents);
+    for (const ValueChange& change : changes) {
+        const QString scratchName = scratch.filePath(QString("value%1.ini").arg(&change - changes.data()));
+        const auto spelling = SpellingOf(scratchName, change.path, change.text.value_or(QString()));
+        if (!spelling)
+            return InPlace::NotPossible;
+        Edit(lines, *spelling, change.text.has_value());
+        if (change.text)
+            wanted->insert(change.path, *change.text);
+        else
+            wanted->remove(change.path);
+    }
+    // Whatever the user wrote that this cannot place is left to the writer of the format.
+    const QByteArray changed = Joined(lines);
+    if (ValuesIn(scratch.filePath("after.ini"), changed) != wanted)
+        return InPlace::NotPossible;
+    if (changed == contents)
+        return InPlace::Unchanged;
+    StagedFile staged(QFile::encodeName(fileName).toStdString(), IfExists::Replace);
+    return staged.Write(changed.toStdString()) && staged.Commit() ? InPlace::Written : InPlace::Failed;
+}
+
+bool RegistryFile::Rewrite(const std::vector<ValueChange>& changes)
+{
+    const QString fileName = m_settings.fileName();
+    const std::string file = QFile::encodeName(fileName).toStdString();
+    if (!HasRoomToRewrite(file))
+        return false;
+    // The writer would store what it could make of the file: what the user wrote is kept first.
+    const QByteArray contents = ContentsOf(fileName);
+    if (const auto unreadable = FirstUnreadableLine(contents)) {
+        const auto aside = KeepAside(fileName, [&](const std::string& name) {
+            StagedFile copy(name, IfExists::Fail);
+            return copy.Write(contents.toStdString()) && copy.Commit();
+        });
+        Complain(fileName, *unreadable, aside, aside ? "" : ", so the change is not made");
+        if (!aside)
+            return false;
+    }
+    for (const ValueChange& change : changes) {
+        if (change.text)
+            m_settings.setValue(change.path, *change.text);
+        else
+            m_settings.remove(change.path);
+    }
+    m_settings.sync();
     return m_settings.status() != QSettings::AccessError;
 }
 
 void FurnishRegistry()
 {
     const QString fileName = FileName();
-    if (IsDamaged(fileName)) {
-        const QString aside = fileName + ".damaged";
-        QFile::remove(aside);
-        QFile::rename(fileName, aside);
+    if (const auto unreadable = FirstUnreadableLine(ContentsOf(fileName))) {
+        const auto aside = KeepAside(fileName, [&](const std::string& name) {
+            return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
+        });
+        Complain(fileName, *unreadable, aside,
+                 aside ? ", and the settings start from their defaults" : ", and is left as it is");
+        if (!aside)
+            return;
     }
     QSettings settings(fileName, QSettings::IniFormat);
     if (settings.contains(kFurnishedMark) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <QSettings>
-#include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -26,14 +26,26 @@ public:
     bool Delete(const QString& path);
 
 private:
+    // A value that is given this text, or removed.
+    struct ValueChange {
+        QString path;
+        std::optional<QString> text;
+    };
+
     QString Respell(const QString& path) const;
     bool Store(const QString& path, const QString& text);
-    bool Change(const std::function<void()>& change);
+
+    // What the user wrote around the values stays as it was, where that can be done.
+    bool Change(const std::vector<ValueChange>& changes);
+    enum class InPlace { NotPossible, Unchanged, Written, Failed };
+    InPlace ChangeInPlace(const std::vector<ValueChange>& changes);
+    bool Rewrite(const std::vector<ValueChange>& changes);
 
     QSettings m_settings;
 };
 
-// Gives a new registry the keys that a phone has. A damaged one is set aside first.
+// Gives a new registry the keys that a phone has. A file that cannot be read whole is set aside first, under a name
+// of its own, and standard error says so.
 void FurnishRegistry();
 
 } // namespace platform

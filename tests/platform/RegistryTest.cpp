@@ -4,6 +4,7 @@
 #include "tests/support/DeviceTest.h"
 
 #include <QSettings>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace {
@@ -11,6 +12,37 @@ namespace {
 using Registry = DeviceTest;
 constexpr std::u16string_view kFile = u"\\Windows\\registry.ini";
 constexpr std::u16string_view kCamera = u"Software\\Halvorn\\Camera";
+constexpr std::u16string_view kPelorin = u"Software\\Halvorn\\Pelorin";
+constexpr std::u16string_view kCommands = u"Software\\Lumetta\\Commands";
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::size_t LineNumberOf(std::string_view text, std::string_view line)
+{
+    return std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(line)), '\n') + 1;
+}
+
+std::string HostFile(std::string_view name)
+{
+    return (platform::DeviceFolder() / "Windows" / name).string();
+}
+
+// What the gallery does to the file from one start to its end: a start, its flag raised and lowered, and a
+// setting stored as it was. Gives what it wrote on standard error.
+std::string StartAndStop(const std::filesystem::path& device)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::MountDevice(device));
+    EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
+    EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    EXPECT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Open", u"xdg-open"));
+    return testing::internal::GetCapturedStderr();
+}
 
 TEST_F(Registry, KeepsAnyTextThroughItsFile)
 {
@@ -59,6 +91,102 @@ TEST_F(Registry, ADamagedFileGivesTheDefaults)
         ASSERT_TRUE(platform::MountDevice(DeviceFolder()));
         EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
     }
+}
+
+TEST_F(Registry, AHandEditedFileIsKeptAsTheUserWroteIt)
+{
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    const std::string fresh = Contents(kFile);
+    const std::string share = "Software\\Lumetta\\Commands\\Share=/home/ada/bin/upload --album \\\"Summer days\\\"\n";
+    const std::string own = Replaced(fresh, "Software\\Lumetta\\Commands\\Share=\n", share);
+    constexpr std::string_view kPlayer = "Software\\Lumetta\\Commands\\Player=xdg-open";
+    const struct {
+        std::string file;
+        std::string_view unreadable; // the first line that cannot be read, if any
+    } cases[] = {
+        {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "; my programs\n[HKEY_LOCAL_MACHINE]\n  # set by hand\n"), ""},
+        {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "[HKEY_LOCAL_MACHINE]\noops\n"), "oops"},
+        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=mpv --title \"Summer days"),
+         "Software\\Lumetta\\Commands\\Player=mpv --title \"Summer days"},
+        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=C:\\mpv\\"),
+         "Software\\Lumetta\\Commands\\Player=C:\\mpv\\"},
+        {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "[HKEY_LOCAL_MACHINE\n"), "[HKEY_LOCAL_MACHINE"},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.file);
+        Remove(u"\\Windows\\registry.ini.damaged");
+        Write(kFile, edit.file);
+        const std::string errors = StartAndStop(DeviceFolder());
+        if (edit.unreadable.empty()) {
+            EXPECT_EQ(Contents(kFile), edit.file);
+            EXPECT_EQ(errors, "");
+            EXPECT_FALSE(Exists(u"\\Windows\\registry.ini.damaged"));
+            EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Share"),
+                      u"/home/ada/bin/upload --album \"Summer days\"");
+            continue;
+        }
+        EXPECT_EQ(Contents(u"\\Windows\\registry.ini.damaged"), edit.file);
+        EXPECT_EQ(Contents(kFile), fresh);
+        EXPECT_EQ(errors, "lumetta: line " + std::to_string(LineNumberOf(edit.file, edit.unreadable)) + " of " +
+                              HostFile("registry.ini") + " cannot be read (" + std::string(edit.unreadable) +
+                              "); it is kept as " + HostFile("registry.ini.damaged") +
+                              ", and the settings start from their defaults\n");
+    }
+}
+
+TEST_F(Registry, EveryDamagedStartKeepsItsOwnCopy)
+{
+    const std::string first = Contents(kFile) + "oops\n";
+    const std::string second = "[HKEY_CURRENT_USER\nSoftware\\Halvorn\\Camera\\DCFNumber=dword:7\n";
+    Write(kFile, first);
+    StartAndStop(DeviceFolder());
+    Write(kFile, second);
+    const std::string errors = StartAndStop(DeviceFolder());
+    StartAndStop(DeviceFolder());
+
+    EXPECT_THAT(errors, testing::HasSubstr("it is kept as " + HostFile("registry.ini.damaged-2") + ","));
+    EXPECT_THAT(Names(u"\\Windows"),
+                testing::ElementsAre(u"registry.ini", u"registry.ini.damaged", u"registry.ini.damaged-2"));
+    EXPECT_EQ(Contents(u"\\Windows\\registry.ini.damaged"), first);
+    EXPECT_EQ(Contents(u"\\Windows\\registry.ini.damaged-2"), second);
+    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+}
+
+TEST_F(Registry, AChangeRewritesOnlyItsOwnLines)
+{
+    const std::string edited =
+        Replaced(Replaced(Contents(kFile) + "; the end\n", "[HKEY_LOCAL_MACHINE]\n", "; mine\n[HKEY_LOCAL_MACHINE]\n"),
+                 "Software\\Lumetta\\Commands\\Player=xdg-open", "Software\\Lumetta\\Commands\\Player = mpv");
+    Write(kFile, edited);
+    ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Player", u"vlc, \"big\""));
+    EXPECT_EQ(Contents(kFile), Replaced(edited, "Software\\Lumetta\\Commands\\Player = mpv",
+                                        "Software\\Lumetta\\Commands\\Player=\"vlc, \\\"big\\\"\""));
+
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"Software\\Microsoft\\Today", u"DPI", 96));
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_LOCAL_MACHINE, u"New\\Key", u"Value", 1));
+    UniqueKey today;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Today", today), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueW(today.get(), u"DPI"), ERROR_SUCCESS);
+    EXPECT_THAT(Contents(kFile), testing::AllOf(testing::HasSubstr("; mine\n[HKEY_LOCAL_MACHINE]\n"),
+                                                testing::EndsWith("My Storage\nNew\\Key\\Value=dword:1\n; the end\n")));
+    EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), u"vlc, \"big\"");
+    EXPECT_EQ(RegistryGetDWORD(HKEY_LOCAL_MACHINE, u"New\\Key", u"Value"), 1U);
+    EXPECT_FALSE(RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Microsoft\\Today", u"DPI"));
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Today", today), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, AWriteThatADamagedFileWouldSwallowKeepsItFirst)
+{
+    // Edited while the gallery runs: the quotation mark takes in the line below it.
+    const std::string edited = Replaced(Contents(kFile), "Software\\Lumetta\\Commands\\Player=xdg-open",
+                                        "Software\\Lumetta\\Commands\\Player=mpv \"x");
+    Write(kFile, edited);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Share", u"upload"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("it is kept as " + HostFile("registry.ini.damaged") + "\n"));
+    EXPECT_EQ(Contents(u"\\Windows\\registry.ini.damaged"), edited);
+    EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Share"), u"upload");
 }
 
 TEST_F(Registry, AFailedWriteIsReportedAndChangesNothing)

@@ -74,8 +74,10 @@ TEST(ViewerGestures, ASwipeMustCrossAQuarterOfTheWindow)
     for (const auto& [distance, canStep, request] : cases) {
         Stage stage = Photo();
         stage.canStep = canStep;
-        EXPECT_EQ(AfterPenUp({.mode = TOUCH_SLIDE}, stage, Dragged({100, 0}, {100 + distance, 0})).slide, request)
-            << distance;
+        const Motion motion = AfterPenUp({.mode = TOUCH_SLIDE}, stage, Dragged({100, 0}, {100 + distance, 0}));
+        EXPECT_EQ(motion.slide, request) << distance;
+        // Whatever it asked for, the slide ends at rest.
+        EXPECT_EQ(AtRest(motion, stage), Motion()) << distance;
     }
     // The pen came back to where it started since the last frame.
     EXPECT_EQ(AfterPenUp({.mode = TOUCH_SLIDE, .slideOffset = 45}, Photo(), Dragged({9, 9}, {9, 9})).slide, SLIDE_BACK);
@@ -92,10 +94,12 @@ TEST(ViewerGestures, ASlideArrivesOnceThePictureHasLeftTheWindow)
             frame = NextFrame(frame.motion, stage, {});
         }
         EXPECT_EQ(frame.arrived, SLIDE_NEXT);
-        EXPECT_EQ(frame.motion.slideOffset, 0);
+        EXPECT_EQ(frame.motion, Motion()); // even when no picture comes to take the place
     }
-    EXPECT_EQ(AtRest({.mode = TOUCH_SLIDE, .slide = SLIDE_BACK, .slideOffset = -55}, Photo()).slideOffset, 0);
+    EXPECT_EQ(AtRest({.mode = TOUCH_SLIDE, .slide = SLIDE_BACK, .slideOffset = -55}, Photo()), Motion());
     EXPECT_EQ(AfterKey(Zoomed(50), Photo(), VK_RIGHT), Zoomed(50));
+    for (const WPARAM key : {VK_UP, VK_DOWN, VK_RETURN})
+        EXPECT_EQ(AfterKey({}, Photo(), key), Motion()) << key;
 }
 
 TEST(ViewerGestures, AZoomDragSurvivesAFrameBetweenItsMoves)

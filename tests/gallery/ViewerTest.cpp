@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -23,13 +25,16 @@ constexpr DWORD kUntilRest = 500;
 class Viewer : public GalleryTest {
 protected:
     // The folder lists its files in the order in which they are added.
-    void Add(const std::u16string& name, const std::string& bytes)
+    void Add(const std::u16string& name, const std::string& bytes, const std::u16string& folder = u"\\P")
     {
-        Write(u"\\P\\" + name, bytes);
-        SetModified(u"\\P\\" + name, m_time -= 60);
+        Write(folder + u"\\" + name, bytes);
+        SetModified(folder + u"\\" + name, m_time -= 60);
     }
 
-    void Add(const std::u16string& name, COLORREF color) { Add(name, JpegFile(FlatPicture({320, 240}, color))); }
+    void Add(const std::u16string& name, COLORREF color, const std::u16string& folder = u"\\P")
+    {
+        Add(name, JpegFile(FlatPicture({320, 240}, color)), folder);
+    }
 
     void AddThree()
     {
@@ -38,9 +43,9 @@ protected:
         Add(u"blue.jpg", kBlue);
     }
 
-    void OpenFirst()
+    void OpenFirst(std::u16string_view folder = u"\\P")
     {
-        BrowseAll(u"\\P");
+        BrowseAll(folder);
         Key(VK_RETURN);
         ASSERT_EQ(FrontWindowClass(), kViewer);
     }
@@ -128,30 +133,56 @@ TEST_F(Viewer, ThePictureFollowsAPenThatLeavesTheWindow)
     EXPECT_TRUE(Shows(u"green.jpg", kGreen));
 }
 
-TEST_F(Viewer, IsAtRestOnceASlideHasArrived)
+TEST_F(Viewer, IsAtRestOnceASlideHasEnded)
 {
     AddThree();
+    Add(u"red.jpg", kRed, u"\\Lone");
+    Add(u"red.jpg", kRed, u"\\Going");
+    const auto swipe = [](int distance) {
+        return [=] { Swipe({kMiddle.x - distance / 2, kMiddle.y}, {kMiddle.x + distance / 2, kMiddle.y}); };
+    };
+    const auto press = [](WPARAM key) { return [=] { Key(key); }; };
+    const auto thereAndBack = [] {
+        PenDown(kMiddle);
+        PenMove({kMiddle.x + 60, kMiddle.y});
+        Wait(20);
+        PenMove(kMiddle);
+        Wait(20);
+        PenUp();
+        Wait(kUntilRest);
+    };
+    // The picture it slides to goes on the way, and no other is left to take its place.
+    const auto toOneThatGoes = [this] {
+        Add(u"green.jpg", kGreen, u"\\Going");
+        WaitForChanges();
+        Press(VK_RIGHT);
+        Remove(u"\\Going\\green.jpg");
+        Skip(1000); // one frame of the slide, and the folder's change
+        Wait(kUntilRest);
+    };
     const struct {
         const char* way;
-        WPARAM key; // or else a swipe across the middle, this far
-        int swipe;
+        std::u16string_view folder;
+        std::function<void()> slide;
         std::u16string_view names[2];
         COLORREF colors[2];
     } ways[] = {
-        {"swipe left", 0, -110, {u"green.jpg", u"blue.jpg"}, {kGreen, kBlue}},
-        {"swipe right", 0, 110, {u"blue.jpg", u"green.jpg"}, {kBlue, kGreen}},
-        {"right key", VK_RIGHT, 0, {u"green.jpg", u"blue.jpg"}, {kGreen, kBlue}},
-        {"left key", VK_LEFT, 0, {u"blue.jpg", u"green.jpg"}, {kBlue, kGreen}},
+        {"swipe left", u"\\P", swipe(-110), {u"green.jpg", u"blue.jpg"}, {kGreen, kBlue}},
+        {"swipe right", u"\\P", swipe(110), {u"blue.jpg", u"green.jpg"}, {kBlue, kGreen}},
+        {"right key", u"\\P", press(VK_RIGHT), {u"green.jpg", u"blue.jpg"}, {kGreen, kBlue}},
+        {"left key", u"\\P", press(VK_LEFT), {u"blue.jpg", u"green.jpg"}, {kBlue, kGreen}},
+        {"short swipe", u"\\P", swipe(-50), {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"swipe there and back", u"\\P", thereAndBack, {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"lone picture's swipe", u"\\Lone", swipe(-110), {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"lone picture's key", u"\\Lone", press(VK_RIGHT), {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"up key", u"\\P", press(VK_UP), {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"down key", u"\\P", press(VK_DOWN), {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"action key", u"\\P", press(VK_RETURN), {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
+        {"step to a picture that goes", u"\\Going", toOneThatGoes, {u"red.jpg", u"red.jpg"}, {kRed, kRed}},
     };
-    for (const auto& [way, key, swipe, names, colors] : ways) {
+    for (const auto& [way, folder, slide, names, colors] : ways) {
         SCOPED_TRACE(way);
-        const auto slide = [&] {
-            if (key)
-                Key(key);
-            else
-                Swipe({kMiddle.x - swipe / 2, kMiddle.y}, {kMiddle.x + swipe / 2, kMiddle.y});
-        };
-        OpenFirst();
+        OpenFirst(folder);
         slide();
         ASSERT_TRUE(Shows(names[0], colors[0]));
         const bool fullScreen = IsFullScreen();

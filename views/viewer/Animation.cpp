@@ -89,9 +89,8 @@ Frame NextSlideFrame(Motion motion, const Stage& stage, const Pen& pen)
     if (!done)
         return {motion, true};
 
-    motion.slide = SLIDE_NONE;
-    motion.slideOffset = 0;
-    return {motion, true, request == SLIDE_BACK ? SLIDE_NONE : request};
+    // However the slide ends, and whether or not a picture comes with it, the viewer is at rest, as when it opened.
+    return {Motion{}, true, request == SLIDE_BACK ? SLIDE_NONE : request};
 }
 
 // The window's top-left corner, measured from that of the upright picture.

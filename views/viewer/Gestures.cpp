@@ -87,9 +87,12 @@ Motion AfterPenMove(Motion motion, const Stage& stage, const Pen& pen, POINT pre
 
 Motion AfterPenUp(Motion motion, const Stage& stage, const Pen& pen)
 {
-    if (motion.mode == TOUCH_SLIDE)
+    if (motion.mode == TOUCH_SLIDE) {
         motion.slide = AfterSwipe(motion, stage, pen.Travel().x);
-    else if (motion.mode == TOUCH_ZOOM && motion.zoomTarget == 0)
+        // A pen that came back to where it started leaves nothing to slide.
+        return motion.slide == SLIDE_NONE ? Motion{} : motion;
+    }
+    if (motion.mode == TOUCH_ZOOM && motion.zoomTarget == 0)
         motion.panTarget = {};
     else if (motion.mode == TOUCH_ZOOM)
         motion.mode = TOUCH_PAN;
@@ -107,10 +110,10 @@ Motion AfterDoubleTap(Motion motion, const Stage& stage)
 
 Motion AfterKey(Motion motion, const Stage& stage, WPARAM key)
 {
-    if (motion.IsZoomed())
+    // Only the arrows slide; any other key leaves the picture as it stands.
+    if (motion.IsZoomed() || (key != VK_LEFT && key != VK_RIGHT))
         return motion;
     motion.mode = TOUCH_SLIDE;
-    if (key == VK_LEFT || key == VK_RIGHT)
-        motion.slide = IfPossible(key == VK_LEFT ? SLIDE_PREVIOUS : SLIDE_NEXT, stage);
+    motion.slide = IfPossible(key == VK_LEFT ? SLIDE_PREVIOUS : SLIDE_NEXT, stage);
     return motion;
 }

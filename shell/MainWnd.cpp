@@ -195,6 +195,9 @@ void CMainWnd::OnChangeView(ViewMode mode)
         return;
     }
     m_nViewMode = m_nPrevViewMode;
+    // The viewer has let go of its item, whose file may have gone or changed its kind meanwhile.
+    if (const CMediaItem* shown = m_ptMediaContainer->GetCurrentItem())
+        SettleHeldItem(*shown);
     if (!m_ptActiveBrowser)
         return;
 

@@ -53,6 +53,9 @@ public:
     void OnInitSendMenu(HMENU menu);
     void OnInitSetAsMenu(HMENU menu);
 
+    // The viewer has stepped from this item to another: what befell its file while it was shown takes effect now.
+    void OnViewerSteppedFrom(const CMediaItem& item);
+
 private:
     explicit CMainWnd(LaunchSource from);
 
@@ -114,6 +117,7 @@ private:
     void OnFileChangeCompleted(std::u16string_view name);
     void OnRootRemoved();
     bool IsShownInView(std::u16string_view name) const;
+    bool SettleHeldItem(const CMediaItem& item);
     void UpdatePage(BrowserPageOp op, int index);
     void RedrawItem(std::u16string_view name);
 

@@ -2,6 +2,7 @@
 #include "shell/MainWnd.h"
 
 #include "media/common/Log.h"
+#include "media/common/Paths.h"
 #include "shell/FolderWatcher.h"
 #include "shell/browser/PathMenu.h"
 #include "shell/browser/ThumbnailView.h"
@@ -123,6 +124,33 @@ bool CMainWnd::IsShownInView(std::u16string_view name) const
 {
     const CMediaItem* current = m_ptMediaContainer->GetCurrentItem();
     return m_nViewMode == VIEW_MODE_EXPAND && current && current->GetFileName() == name;
+}
+
+void CMainWnd::OnViewerSteppedFrom(const CMediaItem& item)
+{
+    if (SettleHeldItem(item)) {
+        m_ptQMVConnector->OnFolderChanged();
+        m_ptSlideshowView->OnFolderChanged();
+    }
+}
+
+// The records of a file on display were put off, and some may have been missed while a picture was being saved, so
+// the item that a view lets go of is compared with what is on disk: a file that has gone, or that has become a
+// folder or the other way round, is taken out of the list and added again as it is now. True when the list changed.
+bool CMainWnd::SettleHeldItem(const CMediaItem& item)
+{
+    // A file opened by itself is watched by nobody, and leaves with the view.
+    if (!m_ptMediaContainer->GetChangeHandle() || IsShownInView(item.GetFileName()))
+        return false;
+    const std::u16string path = item.GetFullPath(); // it outlives the item
+    const std::optional<FIND_DATA> entry = GetFileAttributesExW(path);
+    if (entry && entry->IsFolder() == (item.GetMediaType() == MEDIA_TYPE_FOLDER))
+        return false;
+
+    OnFileRemoved(NameOf(path));
+    if (entry)
+        OnFileAdded(NameOf(path));
+    return true;
 }
 
 void CMainWnd::UpdatePage(BrowserPageOp op, int index)

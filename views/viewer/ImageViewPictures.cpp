@@ -4,6 +4,7 @@
 #include "media/common/Log.h"
 #include "media/imaging/DecodedImage.h"
 #include "platform/Debug.h"
+#include "shell/MainWnd.h"
 #include "views/QMVConnector.h"
 #include "views/crop/CropView.h"
 
@@ -155,12 +156,14 @@ bool CImageView::GoToNeighbour(SlideRequest way)
         return false;
     }
     CMediaContainer& list = *m_ptMediaContainer;
-    const auto start = list.GetPositionOf(*m_ptCurrentItem);
+    const CMediaItem& left = *m_ptCurrentItem;
+    const auto start = list.GetPositionOf(left);
     for (auto position = Beside(list, start, way); position != start; position = Beside(list, position, way)) {
         if (!IsPicture(*position)) {
             g_ptLogger->Debug(u"CImageView::GoNextImage==>Media filename=[%s]", (*position)->GetFileName());
         } else if (m_QMVConnector->OpenMedia(*position, EXPAND_VIEW_IMAGE)) {
             list.MoveCurrent(list.GetIndexOf(position) - list.GetCurrentIndex());
+            CMainWnd::getInstance()->OnViewerSteppedFrom(left);
             return true;
         }
     }

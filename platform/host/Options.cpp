@@ -39,6 +39,7 @@ One instance runs for each pair of device and card; a second start hands its req
   wheel                    scrolls            Ctrl+R               turns the screen
 
 The exit status is 2 after a bad option or a missing PATH, and without a display.
+It is 1 when the display goes while the gallery runs.
 )";
 
 namespace {

@@ -2,6 +2,7 @@
 #include "platform/Imaging.h"
 #include "platform/base/DebugListener.h"
 #include "platform/files/Mounts.h"
+#include "platform/host/AbruptEnd.h"
 #include "platform/host/Instance.h"
 #include "platform/host/Options.h"
 #include "platform/phone/SessionBus.h"
@@ -27,13 +28,15 @@ int Refuse(const std::string& reason)
     return kUsageStatus;
 }
 
-// Qt's remarks are part of the trace. It gives up with a fatal one when it finds no display.
+// Qt's remarks are part of the trace. It gives up with a fatal one when it finds no display, and with a remark and
+// exit() when the display goes.
 void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg && !ScreenWidget())
         std::_Exit(Refuse("cannot open a display"));
     if (tracing || type == QtFatalMsg)
         WriteToStandardError(text.toStdString() + '\n');
+    AbruptEnd::OnRemark();
 }
 
 int RunProgram(std::u16string_view commandLine)
@@ -58,6 +61,7 @@ int RunOnScreen(const Options& options, const Instance& instance, std::u16string
     DecodeNamedPicture(options);
     int count = 1; // Qt is not to read the options
     const QApplication application(count, &name);
+    const AbruptEnd abruptEnd;
     const std::jthread fonts(PrepareFonts);
     AttachQtEvents();
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));

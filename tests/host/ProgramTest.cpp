@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fstream>
 #include <list>
+#include <optional>
 #include <span>
 
 #include <sys/prctl.h>
@@ -208,6 +209,34 @@ TEST_F(Program, SimultaneousStartsEndAsOneInstanceThatTakesRequestsAndIsNotMisse
     running[0]->WaitForEnd();
     Start({"--card", Path("card"), red}, desktop.Display());
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
+}
+
+// As when the desktop session ends, or a remote display drops.
+TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
+{
+    MakePicture("photos", kRed);
+    constexpr std::chrono::seconds kWithinAnEnd(2);
+    for (const bool inViewer : {false, true}) {
+        SCOPED_TRACE(inViewer ? "in the viewer" : "in the browser");
+        std::optional<Desktop> desktop(std::in_place);
+        ChildProcess& process = Start({Path("photos")}, desktop->Display());
+        ASSERT_TRUE(Shows(*desktop, kRed, 100 * 100));
+        if (inViewer) {
+            const QPoint picture = desktop->WindowRect().topLeft() + QPoint(80, 170);
+            desktop->Do({"mousemove", QString::number(picture.x()), QString::number(picture.y()), "click", "1"});
+            ASSERT_TRUE(Shows(*desktop, kRed, 400 * 400));
+        }
+
+        desktop.reset();
+        ASSERT_TRUE(process.WaitForEnd(kWithinAnEnd)) << "still running";
+        EXPECT_EQ(process.ExitStatus(), 1) << "signal " << process.EndingSignal();
+        const std::string complaint = process.Errors();
+        EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
+        EXPECT_NE(complaint.find("display"), std::string::npos) << complaint;
+    }
+    const Desktop another;
+    Start({Path("photos")}, another.Display());
+    EXPECT_TRUE(Shows(another, kRed, 100 * 100));
 }
 
 TEST_F(Program, WorksWhenInstalledAndMoved)

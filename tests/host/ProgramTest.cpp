@@ -28,14 +28,18 @@ constexpr QRgb kRed = 0xFFE00000;
 constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
+constexpr int kEndPatience = 10'000;
 
 class Program : public testing::Test {
 protected:
-    // A run that is killed has no other chance to fail on a race found in it.
+    // A run that is killed has no other chance to fail on what a sanitizer found in it. A run whose display has
+    // gone with its test is given the time to end, and to report what it found on the way out.
     ~Program() override
     {
-        for (const ChildProcess& process : m_processes)
-            EXPECT_EQ(process.Errors().find("ThreadSanitizer"), std::string::npos) << process.Errors();
+        for (ChildProcess& process : m_processes) {
+            process.WaitForEnd(std::chrono::milliseconds(kEndPatience));
+            EXPECT_EQ(process.Errors().find("Sanitizer:"), std::string::npos) << process.Errors();
+        }
     }
 
     QString Path(const QString& name) const { return m_home.filePath(name); }

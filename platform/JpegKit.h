@@ -17,6 +17,9 @@ struct ExifInfo {
     std::array<ExifRational, 3> latitude{}; // degrees, minutes, seconds
     std::array<ExifRational, 3> longitude{};
     ExifRational altitude;
+    char latitudeRef = 0; // the letters as written, 'N' or 'S' and 'E' or 'W'
+    char longitudeRef = 0;
+    BYTE altitudeRef = 0; // 1 below sea level
 };
 
 struct JpegHeader {

@@ -3,31 +3,67 @@
 #include "platform/JpegKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
-float Real(ExifRational value)
+constexpr double kSecondsInMinute = 60;
+constexpr double kSecondsInDegree = 3600;
+constexpr BYTE kBelowSeaLevel = 1;
+
+double Real(ExifRational value)
 {
-    return static_cast<float>(value.numerator) / static_cast<float>(value.denominator);
+    return static_cast<double>(value.numerator) / static_cast<double>(value.denominator);
 }
 
-int Whole(ExifRational value)
+struct Angle {
+    int degrees;
+    int minutes;
+    float seconds;
+};
+
+// A camera may write a fraction of a degree or of a minute, or seconds past 60: each is carried down or up, so that
+// the minutes and seconds are what a reader expects.
+Angle AngleOf(const std::array<ExifRational, 3>& values)
 {
-    return static_cast<int>(std::min<double>(Real(value), std::numeric_limits<int>::max()));
+    const double seconds = Real(values[0]) * kSecondsInDegree + Real(values[1]) * kSecondsInMinute + Real(values[2]);
+    const double degrees = std::floor(seconds / kSecondsInDegree);
+    // Neither part may leave its range by the last bit of a division.
+    const double rest = std::clamp(seconds - degrees * kSecondsInDegree, 0.0, kSecondsInDegree);
+    const double minutes = std::min(std::floor(rest / kSecondsInMinute), kSecondsInMinute - 1);
+    return {static_cast<int>(std::min<double>(degrees, std::numeric_limits<int>::max())), static_cast<int>(minutes),
+            static_cast<float>(std::max(rest - minutes * kSecondsInMinute, 0.0))};
+}
+
+// Only one of the two letters of its own axis; in either case.
+char16_t SideOf(char letter, std::string_view sides)
+{
+    const auto upper = static_cast<char>(letter & ~0x20);
+    return letter != 0 && sides.find(upper) != std::string_view::npos ? static_cast<char16_t>(upper) : 0;
 }
 
 } // namespace
 
 std::optional<GpsPosition> GpsPositionOf(const ExifInfo& exif)
 {
-    const auto& [latDeg, latMin, latSec] = exif.latitude;
-    const auto& [lonDeg, lonMin, lonSec] = exif.longitude;
-    const std::array values{latDeg, latMin, latSec, lonDeg, lonMin, lonSec, exif.altitude};
+    const std::array values{exif.latitude[0],  exif.latitude[1],  exif.latitude[2], exif.longitude[0],
+                            exif.longitude[1], exif.longitude[2], exif.altitude};
     if (std::ranges::any_of(values, [](ExifRational value) { return value.denominator == 0; }))
         return std::nullopt;
-    if (latDeg.numerator == 0 && lonDeg.numerator == 0 && exif.altitude.numerator == 0)
+    if (exif.latitude[0].numerator == 0 && exif.longitude[0].numerator == 0 && exif.altitude.numerator == 0)
         return std::nullopt;
-    return GpsPosition{Real(exif.altitude), Whole(latDeg), Whole(latMin), Real(latSec),
-                       Whole(lonDeg),       Whole(lonMin), Real(lonSec)};
+    const Angle latitude = AngleOf(exif.latitude);
+    const Angle longitude = AngleOf(exif.longitude);
+    const auto altitude = static_cast<float>(Real(exif.altitude));
+    return GpsPosition{exif.altitudeRef == kBelowSeaLevel && altitude > 0 ? -altitude : altitude,
+                       latitude.degrees,
+                       latitude.minutes,
+                       latitude.seconds,
+                       longitude.degrees,
+                       longitude.minutes,
+                       longitude.seconds,
+                       SideOf(exif.latitudeRef, "NS"),
+                       SideOf(exif.longitudeRef, "EW")};
 }

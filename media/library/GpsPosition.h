@@ -5,7 +5,9 @@
 
 struct ExifInfo;
 
-// As stored: without north or south, east or west.
+// Degrees, minutes and seconds of each coordinate count from the equator and the prime meridian; their side is
+// u'N' or u'S', u'E' or u'W', and 0 when the picture does not say it plainly. Below sea level the altitude is
+// negative.
 struct GpsPosition {
     float m_fAltitude = 0;
     int m_nLatDeg = 0;
@@ -14,6 +16,8 @@ struct GpsPosition {
     int m_nLonDeg = 0;
     int m_nLonMin = 0;
     float m_fLonSec = 0;
+    char16_t m_cLatRef = 0;
+    char16_t m_cLonRef = 0;
     bool operator==(const GpsPosition&) const = default;
 };
 

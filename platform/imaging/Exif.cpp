@@ -7,8 +7,11 @@ namespace platform {
 namespace {
 
 enum Tag {
+    kGpsLatitudeRef = 0x0001,
     kGpsLatitude = 0x0002,
+    kGpsLongitudeRef = 0x0003,
     kGpsLongitude = 0x0004,
+    kGpsAltitudeRef = 0x0005,
     kGpsAltitude = 0x0006,
     kImageWidth = 0x0100,
     kImageLength = 0x0101,
@@ -23,7 +26,7 @@ enum Tag {
     kPixelYDimension = 0xA003,
 };
 
-enum Type { kShort = 3, kLong = 4, kRational = 5, kSignedRational = 10, kDirectory = 13 };
+enum Type { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSignedRational = 10, kDirectory = 13 };
 
 // An entry is a tag, a type, a count, and the value or its offset.
 constexpr std::size_t kTypeField = 2;
@@ -95,6 +98,19 @@ public:
         return {Read({offset, 4}), Read({offset + 4, 4})};
     }
 
+    // The first byte of a byte or text entry; 0 when there is none.
+    BYTE FirstByte(std::size_t directory, Tag tag) const
+    {
+        const std::optional<std::size_t> entry = Find(directory, tag);
+        if (!entry || Read({*entry + kCountField, 4}) == 0)
+            return 0;
+        if (const DWORD type = Read({*entry + kTypeField, 2}); type != kByte && type != kAscii)
+            return 0;
+        constexpr DWORD kHeldInEntry = 4; // bytes; a longer value lies at the offset that the entry gives
+        const bool held = Read({*entry + kCountField, 4}) <= kHeldInEntry;
+        return static_cast<BYTE>(Read({held ? *entry + kValueField : Read({*entry + kValueField, 4}), 1}));
+    }
+
     // Data of the thumbnail's directory, as far as the block holds it.
     Field ThumbnailData(Tag offsetTag, Tag lengthTag) const
     {
@@ -137,6 +153,9 @@ ExifInfo ReadExifInfo(std::span<const BYTE> exif)
         info.longitude[index] = tiff.Rational(gps, kGpsLongitude, index);
     }
     info.altitude = tiff.Rational(gps, kGpsAltitude, 0);
+    info.latitudeRef = static_cast<char>(tiff.FirstByte(gps, kGpsLatitudeRef));
+    info.longitudeRef = static_cast<char>(tiff.FirstByte(gps, kGpsLongitudeRef));
+    info.altitudeRef = tiff.FirstByte(gps, kGpsAltitudeRef);
     return info;
 }
 

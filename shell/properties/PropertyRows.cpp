@@ -8,6 +8,8 @@
 #include "resources/ResourceIds.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,10 +45,27 @@ std::u16string FormatDate(const SYSTEMTIME& time)
     return Format(u"%d/%02d/%02d %02d:%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
 }
 
+// Seconds are shown to the hundredth; those that round to a whole minute carry into it, and on into the degrees.
+std::u16string FormatAngle(int degrees, int minutes, float seconds, char16_t side)
+{
+    constexpr long kHundredths = 100;
+    constexpr long kMinute = 60 * kHundredths;
+    long hundredths = std::lround(static_cast<double>(seconds) * kHundredths);
+    if (hundredths >= kMinute) {
+        hundredths -= kMinute;
+        if (++minutes >= 60) {
+            minutes = 0;
+            degrees += degrees < std::numeric_limits<int>::max() ? 1 : 0;
+        }
+    }
+    const char16_t letter[] = {side, 0};
+    return Format(u"%d˚%d´%0.2f˝%s", degrees, minutes, static_cast<double>(hundredths) / kHundredths, letter);
+}
+
 std::u16string FormatPosition(const GpsPosition& gps)
 {
-    return Format(u"%d˚%d´%0.2f˝, %d˚%d´%0.2f˝, %0.1fm", gps.m_nLatDeg, gps.m_nLatMin, gps.m_fLatSec, gps.m_nLonDeg,
-                  gps.m_nLonMin, gps.m_fLonSec, gps.m_fAltitude);
+    return Format(u"%s, %s, %0.1fm", FormatAngle(gps.m_nLatDeg, gps.m_nLatMin, gps.m_fLatSec, gps.m_cLatRef),
+                  FormatAngle(gps.m_nLonDeg, gps.m_nLonMin, gps.m_fLonSec, gps.m_cLonRef), gps.m_fAltitude);
 }
 
 std::u16string MakeDisplayName(const CMediaItem& item)

@@ -36,7 +36,7 @@ TEST_F(Properties, DescribeEachTypeOfItem)
     BrowseAll(u"\\Pics");
 
     EXPECT_EQ(Rows(u"Sea.side.JPG"), (Texts{u"Name : Sea.side", u"Type :  JPG", u"Date : 2024/05/07 09:03",
-                                            u"Size : 1.50MB, 64x48", u"Position :48˚51´29.50˝, 2˚17´40.00˝, 35.5m"}));
+                                            u"Size : 1.50MB, 64x48", u"Position :48˚51´29.50˝N, 2˚17´40.00˝E, 35.5m"}));
     EXPECT_EQ(Rows(u"note.txt").back(), u"Size : 0.50KB");
 
     const Texts folder = Rows(u"v1.0");
@@ -51,6 +51,26 @@ TEST_F(Properties, DescribeEachTypeOfItem)
                   return Texts{FormatSize(1023.99), FormatSize(1024), FormatDuration(3'725'000)};
               }),
               (Texts{u"1023.99KB", u"1.00MB", u"01:02:05"}));
+}
+
+TEST_F(Properties, ShowEachCoordinateWithItsSideOfTheGlobe)
+{
+    const std::pair<ExifPosition, std::u16string_view> cases[] = {
+        {{{48, 51, 29.5}, {2, 17, 40}, 35.5, 'N', 'E', 0}, u"48˚51´29.50˝N, 2˚17´40.00˝E, 35.5m"},
+        {{{33, 51, 36}, {151, 11, 59.9999}, 100, 'S', 'W', 1}, u"33˚51´36.00˝S, 151˚12´0.00˝W, -100.0m"},
+        {{{40, 41, 21.2}, {74, 2, 40.2}, 10, 'N', 'W'}, u"40˚41´21.20˝N, 74˚2´40.20˝W, 10.0m"},
+        {{{0, 59, 59.996}, {18, 25, 0}, 0, 'S', 'E', 1}, u"1˚0´0.00˝S, 18˚25´0.00˝E, 0.0m"},
+        {{{89, 59, 59.996}, {179, 59, 59.9949}, 8848.9, 'N', 'W', 0}, u"90˚0´0.00˝N, 179˚59´59.99˝W, 8848.9m"},
+        {{{22, 54.25, 0}, {43.5, 10.5, 0}, 5, 'S', 'W'}, u"22˚54´15.00˝S, 43˚40´30.00˝W, 5.0m"},
+        {{{12, 0, 61.5}, {7, 60, 0}, 0.5, 's', 'e'}, u"12˚1´1.50˝S, 8˚0´0.00˝E, 0.5m"},
+        {{{48, 8, 13.5}, {11, 34, 31}, 519, 0, 'N', 2}, u"48˚8´13.50˝, 11˚34´31.00˝, 519.0m"},
+        {{{48, 8, 13.5}, {11, 34, 31}, 519, 'X', 0, 1}, u"48˚8´13.50˝, 11˚34´31.00˝, -519.0m"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        Add(Format(u"\\Pics\\%02d.jpg", i), JpegFile(FlatPicture({8, 8}, kRed), {.gps = cases[i].first}));
+    BrowseAll(u"\\Pics");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Rows(Format(u"%02d.jpg", i)).back(), Format(u"Position :%s", cases[i].second)) << i;
 }
 
 TEST_F(Properties, ShowTheFocusedItemAndGiveWayToWhatWasUnderneath)

@@ -106,7 +106,7 @@ TEST_F(MediaItem, ReadsThePositionFromTheHeadOfAJpeg)
     Write(u"\\a.JPE", file.substr(0, file.find("\xFF\xDB")));
     item.ReadGpsInfo();
     ASSERT_TRUE(item.HasGpsInfo());
-    EXPECT_EQ(*item.GetGpsPosition(), (GpsPosition{519.5F, 48, 8, 13.5F, 11, 34, 31.25F}));
+    EXPECT_EQ(*item.GetGpsPosition(), (GpsPosition{519.5F, 48, 8, 13.5F, 11, 34, 31.25F, u'N', u'E'}));
 
     Write(u"\\a.JPE", m_picture);
     item.ReadGpsInfo();

@@ -139,6 +139,7 @@ TEST(JpegKit, ReadsExifFromAHeadThatEndsAnywhere)
         EXPECT_EQ(info.exif.longitude[1].numerator, 3400U);
         EXPECT_EQ(info.exif.altitude.numerator, 51950U);
         EXPECT_EQ(info.exif.altitude.denominator, 100U);
+        EXPECT_EQ((std::array{info.exif.latitudeRef, info.exif.longitudeRef}), (std::array{'N', 'E'}));
     }
 }
 

@@ -56,9 +56,15 @@ void ReadExif(std::string_view bytes, SavedPicture& saved)
     extras.date = Text(exif, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL);
     if (exif->data)
         extras.thumbnail = QImage::fromData(exif->data, static_cast<int>(exif->size));
-    if (Entry(exif, EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE))
-        extras.gps = {GpsValues(exif, EXIF_TAG_GPS_LATITUDE), GpsValues(exif, EXIF_TAG_GPS_LONGITUDE),
-                      GpsValues(exif, EXIF_TAG_GPS_ALTITUDE)[0]};
+    if (Entry(exif, EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE)) {
+        const ExifEntry* altitudeRef = Entry(exif, EXIF_IFD_GPS, EXIF_TAG_GPS_ALTITUDE_REF);
+        extras.gps = {GpsValues(exif, EXIF_TAG_GPS_LATITUDE),
+                      GpsValues(exif, EXIF_TAG_GPS_LONGITUDE),
+                      GpsValues(exif, EXIF_TAG_GPS_ALTITUDE)[0],
+                      Text(exif, EXIF_IFD_GPS, EXIF_TAG_GPS_LATITUDE_REF).c_str()[0],
+                      Text(exif, EXIF_IFD_GPS, EXIF_TAG_GPS_LONGITUDE_REF).c_str()[0],
+                      altitudeRef && altitudeRef->size > 0 ? std::optional<int>(altitudeRef->data[0]) : std::nullopt};
+    }
 }
 
 } // namespace

@@ -48,17 +48,21 @@ void AddRationals(ExifContent* directory, int tag, const std::vector<double>& va
 {
     BYTE* data = AddEntry(directory, tag, EXIF_FORMAT_RATIONAL, values.size());
     for (const double value : values) {
-        exif_set_rational(data, kOrder, {static_cast<ExifLong>(std::lround(value * 100)), 100});
+        constexpr double kFine = 1e-9;
+        const ExifLong denominator = std::abs(value * 100 - std::round(value * 100)) < kFine ? 100 : 10'000;
+        exif_set_rational(data, kOrder, {static_cast<ExifLong>(std::lround(value * denominator)), denominator});
         data += exif_format_get_size(EXIF_FORMAT_RATIONAL);
     }
 }
 
 void AddPosition(ExifContent* directory, const ExifPosition& gps)
 {
-    AddText(directory, EXIF_TAG_GPS_LATITUDE_REF, "N");
+    AddText(directory, EXIF_TAG_GPS_LATITUDE_REF, std::string(gps.latitudeRef != 0, gps.latitudeRef));
     AddRationals(directory, EXIF_TAG_GPS_LATITUDE, {gps.latitude.begin(), gps.latitude.end()});
-    AddText(directory, EXIF_TAG_GPS_LONGITUDE_REF, "E");
+    AddText(directory, EXIF_TAG_GPS_LONGITUDE_REF, std::string(gps.longitudeRef != 0, gps.longitudeRef));
     AddRationals(directory, EXIF_TAG_GPS_LONGITUDE, {gps.longitude.begin(), gps.longitude.end()});
+    if (gps.altitudeRef)
+        *AddEntry(directory, EXIF_TAG_GPS_ALTITUDE_REF, EXIF_FORMAT_BYTE, 1) = static_cast<BYTE>(*gps.altitudeRef);
     AddRationals(directory, EXIF_TAG_GPS_ALTITUDE, {gps.altitude});
 }
 

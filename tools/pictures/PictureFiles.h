@@ -9,10 +9,14 @@
 #include <optional>
 #include <vector>
 
+// Degrees, minutes and seconds are stored in hundredths, or in ten-thousandths where hundredths fall short.
 struct ExifPosition {
-    std::array<double, 3> latitude{}; // degrees, minutes, seconds; stored in hundredths
+    std::array<double, 3> latitude{};
     std::array<double, 3> longitude{};
     double altitude = 0;
+    char latitudeRef = 'N'; // 0 is left out
+    char longitudeRef = 'E';
+    std::optional<int> altitudeRef; // 1 below sea level
     bool operator==(const ExifPosition&) const = default;
 };
 

@@ -45,8 +45,8 @@ public:
     void CreateSoftKeyBar(int typeMask);
     void UpdateUpSoftKey();
 
-    // Browses the request's folder, or opens its file.
-    void Initialize(const LaunchRequest& request);
+    // Browses the request's folder, or opens its file. False when it shows nothing and the window is closing.
+    bool Initialize(const LaunchRequest& request);
 
     // Each enables or greys commands, in whichever menu they appear.
     void EnableCommands(HMENU menu, std::initializer_list<UINT> commands) const;
@@ -92,7 +92,7 @@ private:
     void OnCopyData(const COPYDATASTRUCT& data);
     void CloseViews();
     void BrowseFolder(const std::u16string& path, int typeMask);
-    void LoadExpandViewDirect(std::u16string_view path);
+    bool LoadExpandViewDirect(std::u16string_view path);
 
     // Commands and menus
     void OnCommand(UINT command);

@@ -49,17 +49,19 @@ void CMainWnd::OnCopyData(const COPYDATASTRUCT& data)
     g_ptLogger->Trace(u"Main : WM_COPYDATA : Initialize() \n");
 }
 
-void CMainWnd::Initialize(const LaunchRequest& request)
+bool CMainWnd::Initialize(const LaunchRequest& request)
 {
     m_ptSlideshowView->Show(false, nullptr);
     m_ptPropertiesView->Hide();
     m_ptSetAs->Close();
 
+    bool shown = true;
     if (request.nMode == LAUNCH_MODE_PATH)
         BrowseFolder(NormalizeFolder(request.Path()), request.nTypeMask);
     else if (request.nMode == LAUNCH_MODE_FILE)
-        LoadExpandViewDirect(request.Path());
+        shown = LoadExpandViewDirect(request.Path());
     SetLoading(false);
+    return shown;
 }
 
 // With no browser active, a closing view does not bring back the page that is about to be replaced.
@@ -94,15 +96,16 @@ void CMainWnd::BrowseFolder(const std::u16string& path, int typeMask)
     m_ptActiveBrowser->Show(m_hWnd);
 }
 
-void CMainWnd::LoadExpandViewDirect(std::u16string_view path)
+bool CMainWnd::LoadExpandViewDirect(std::u16string_view path)
 {
     CloseViews();
     ShowWindow(m_hWnd, SW_SHOW);
     m_nViewMode = VIEW_MODE_EXPAND;
 
     CMediaItem* item = m_ptMediaContainer->LoadSingleMedia(path);
-    if (!item || !m_ptQMVConnector->OpenMediaFromExternal(item)) {
-        g_ptLogger->Trace(u"LoadExpandViewDirect: Not supported or Open failed");
-        SendMessage(m_hWnd, WM_CLOSE);
-    }
+    if (item && m_ptQMVConnector->OpenMediaFromExternal(item))
+        return true;
+    g_ptLogger->Trace(u"LoadExpandViewDirect: Not supported or Open failed");
+    SendMessage(m_hWnd, WM_CLOSE);
+    return false;
 }

@@ -56,14 +56,14 @@ int Run(const LaunchRequest& request)
     CMainWnd& main = *CMainWnd::createInstance(request.nFrom);
     if (request.nMode == LAUNCH_MODE_PATH)
         ShowEmptyBrowser(main, request.nTypeMask);
-    main.Initialize(request);
+    const bool shown = main.Initialize(request);
     g_ptLogger->Trace(u"WinMain7==> Initailize() : done");
 
     MSG message;
     while (GetMessage(message))
         DispatchMessage(message);
     CMainWnd::releaseInstance();
-    return static_cast<int>(message.wParam);
+    return shown ? static_cast<int>(message.wParam) : kNothingShownStatus;
 }
 
 } // namespace

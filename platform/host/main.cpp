@@ -72,6 +72,16 @@ int RunOnScreen(const Options& options, const Instance& instance, std::u16string
     return RunProgram(commandLine);
 }
 
+// The gallery has ended at once, having shown nothing of what was named.
+int ReportNothingShown(int status, const Options& options)
+{
+    if (status == kNothingShownStatus) {
+        const std::string named = options.path.empty() ? options.launchWords : options.path.string();
+        std::fprintf(stderr, "lumetta: %s: cannot be shown\n", named.c_str());
+    }
+    return status;
+}
+
 int Run(const Options& options, char* name)
 {
     tracing = options.trace;
@@ -89,7 +99,7 @@ int Run(const Options& options, char* name)
     const Instance instance;
     const std::u16string& line = *std::get_if<std::u16string>(&commandLine);
     switch (instance.GetRole()) {
-    case Instance::Role::First: return RunOnScreen(options, instance, line, name);
+    case Instance::Role::First: return ReportNothingShown(RunOnScreen(options, instance, line, name), options);
     case Instance::Role::Second: return RunProgram(line);
     default: return Refuse(instance.Failure());
     }

@@ -141,6 +141,42 @@ TEST_F(Program, RefusesInOneLine)
     EXPECT_EQ(StatusOf(Start({"--help"})), 0);
 }
 
+TEST_F(Program, EndsInOneLineWhenWhatItIsToOpenCannotBeShown)
+{
+    const Desktop desktop;
+    MakePicture("files", kRed);
+    for (const char* name : {"notes.txt", "report.pdf", "archive.zip"})
+        std::ofstream(Path(QString("files/") + name).toStdString()) << "not a picture\n";
+    const struct {
+        QStringList arguments;
+        std::string named;
+    } cases[] = {
+        {{Path("files/notes.txt")}, "notes.txt"},     // a document, which no view shows
+        {{Path("files/report.pdf")}, "report.pdf"},   // likewise
+        {{Path("files/archive.zip")}, "archive.zip"}, // of no type that the gallery knows
+        {{":file", R"("\My Documents\missing.jpg")", ":type", "IMAGE"}, "missing.jpg"},
+        {{":file", R"("\My Documents")", ":type", "IMAGE"}, "My Documents"}, // a folder, named as a file
+    };
+    for (const auto& [arguments, named] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        ChildProcess& process = Start(arguments, desktop.Display());
+        EXPECT_EQ(StatusOf(process), 1);
+        const std::string complaint = process.Errors();
+        EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
+        EXPECT_NE(complaint.find(named), std::string::npos) << complaint;
+        EXPECT_TRUE(complaint.ends_with(": cannot be shown\n")) << complaint;
+    }
+
+    // Handed to a running instance, a file that cannot be shown still ends that instance as before, and no start
+    // reports it as its own.
+    ChildProcess& running = Start({Path("files")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    ChildProcess& second = Start({Path("files/notes.txt")}, desktop.Display());
+    EXPECT_EQ(StatusOf(second), 0);
+    EXPECT_EQ(StatusOf(running), 0);
+    EXPECT_EQ(second.Errors() + running.Errors(), "");
+}
+
 TEST_F(Program, BrowsesAHostFolderOpensAPictureTurnsAndEndsInSilence)
 {
     const Desktop desktop;

@@ -96,15 +96,18 @@ void CMainWnd::BrowseFolder(const std::u16string& path, int typeMask)
     m_ptActiveBrowser->Show(m_hWnd);
 }
 
+// The window comes up only for a file that a view takes, so that a start that shows nothing leaves nothing on screen.
 bool CMainWnd::LoadExpandViewDirect(std::u16string_view path)
 {
     CloseViews();
-    ShowWindow(m_hWnd, SW_SHOW);
     m_nViewMode = VIEW_MODE_EXPAND;
 
     CMediaItem* item = m_ptMediaContainer->LoadSingleMedia(path);
-    if (item && m_ptQMVConnector->OpenMediaFromExternal(item))
-        return true;
+    if (m_ptQMVConnector->CanOpenFromExternal(item)) {
+        ShowWindow(m_hWnd, SW_SHOW);
+        if (m_ptQMVConnector->OpenMediaFromExternal(item))
+            return true;
+    }
     g_ptLogger->Trace(u"LoadExpandViewDirect: Not supported or Open failed");
     SendMessage(m_hWnd, WM_CLOSE);
     return false;

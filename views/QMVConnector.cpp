@@ -143,7 +143,12 @@ HRESULT CQMVConnector::LoadEditPicture(std::u16string_view path)
     return result;
 }
 
-CExpandView* CQMVConnector::PrepareMedia(CMediaItem* item, ExpandViewId id) const
+bool CQMVConnector::CanOpenFromExternal(const CMediaItem* item) const
+{
+    return FindView(item, EXPAND_VIEW_IMAGE) != nullptr;
+}
+
+CExpandView* CQMVConnector::FindView(const CMediaItem* item, ExpandViewId id) const
 {
     if (!item || !FileExists(item->GetFullPath()))
         return nullptr;
@@ -151,11 +156,17 @@ CExpandView* CQMVConnector::PrepareMedia(CMediaItem* item, ExpandViewId id) cons
         id = EXPAND_VIEW_DOCUMENT;
 
     CExpandView* view = GetExpandView(id);
-    if (view)
-        DetectAnimated(*view, id, ToUtf8(item->GetFileName()));
-    else
+    if (!view)
         g_ptLogger->Error(u"CQMVConnector::OpenMedia()==>Can't find ExpandView for media type(%d)",
                           static_cast<int>(id));
+    return view;
+}
+
+CExpandView* CQMVConnector::PrepareMedia(CMediaItem* item, ExpandViewId id) const
+{
+    CExpandView* view = FindView(item, id);
+    if (view)
+        DetectAnimated(*view, id, ToUtf8(item->GetFileName()));
     return view;
 }
 

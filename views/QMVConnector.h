@@ -30,6 +30,8 @@ public:
     HWND ReopenCurrentMedia();                         // in the viewer, while some view is open
     // False when the item is refused.
     bool OpenMediaFromExternal(CMediaItem* item);
+    // Whether OpenMediaFromExternal would take the item, asked before anything is shown for it.
+    bool CanOpenFromExternal(const CMediaItem* item) const;
 
     // For the main window to call, before the container frees an item (every item when it is null)...
     void OnFreeingItem(const CMediaItem* item);
@@ -49,6 +51,7 @@ public:
 
 private:
     // The view that is to show the item; null when the item is refused.
+    CExpandView* FindView(const CMediaItem* item, ExpandViewId id) const;
     CExpandView* PrepareMedia(CMediaItem* item, ExpandViewId id) const;
     static void DetectAnimated(CExpandView& view, ExpandViewId id, std::string_view name);
     bool AttachMediaToView(CExpandView& view, CMediaItem* item, bool openedExternally);

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -29,6 +30,36 @@ constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
+
+// Counts the windows that come onto a display from now on, however briefly they stay.
+class MapWatch {
+public:
+    explicit MapWatch(const QString& display) : m_connection(xcb_connect(qPrintable(display), nullptr))
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        std::free(xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, root, XCB_CW_EVENT_MASK, &events)));
+    }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+    ~MapWatch() { xcb_disconnect(m_connection); }
+
+    int Count()
+    {
+        // The reply comes after every event that the server had sent before it.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            m_count += (event->response_type & ~0x80) == XCB_MAP_NOTIFY;
+            std::free(event);
+        }
+        return m_count;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    int m_count = 0;
+};
 
 class Program : public testing::Test {
 protected:
@@ -141,9 +172,10 @@ TEST_F(Program, RefusesInOneLine)
     EXPECT_EQ(StatusOf(Start({"--help"})), 0);
 }
 
-TEST_F(Program, EndsInOneLineWhenWhatItIsToOpenCannotBeShown)
+TEST_F(Program, EndsInOneLineAndWithoutAWindowWhenWhatItIsToOpenCannotBeShown)
 {
     const Desktop desktop;
+    MapWatch windows(desktop.Display());
     MakePicture("files", kRed);
     for (const char* name : {"notes.txt", "report.pdf", "archive.zip"})
         std::ofstream(Path(QString("files/") + name).toStdString()) << "not a picture\n";
@@ -159,18 +191,21 @@ TEST_F(Program, EndsInOneLineWhenWhatItIsToOpenCannotBeShown)
     };
     for (const auto& [arguments, named] : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
+        const int shownBefore = windows.Count();
         ChildProcess& process = Start(arguments, desktop.Display());
         EXPECT_EQ(StatusOf(process), 1);
         const std::string complaint = process.Errors();
         EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
         EXPECT_NE(complaint.find(named), std::string::npos) << complaint;
         EXPECT_TRUE(complaint.ends_with(": cannot be shown\n")) << complaint;
+        EXPECT_EQ(windows.Count(), shownBefore);
     }
 
     // Handed to a running instance, a file that cannot be shown still ends that instance as before, and no start
     // reports it as its own.
     ChildProcess& running = Start({Path("files")}, desktop.Display());
     ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    EXPECT_GT(windows.Count(), 0);
     ChildProcess& second = Start({Path("files/notes.txt")}, desktop.Display());
     EXPECT_EQ(StatusOf(second), 0);
     EXPECT_EQ(StatusOf(running), 0);

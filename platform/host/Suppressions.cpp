@@ -1,8 +1,8 @@
 // What ThreadSanitizer is not to report, in every program of a build that it checks. The libraries named here are not
-// built for it, so it cannot see the locks by which they hand their own data from thread to thread. Each is named for
-// what it does itself, and no more:
-//   race_top:         a race whose first frame, the access itself, lies in the library;
-//   called_from_lib:  the allocations, copies and locks that the library makes through the sanitizer's interceptors.
+// built for it: it sees nothing that they do but what they do through its interceptors (allocations, copies, locks),
+// and not the locks of their own by which they hand that data from thread to thread. A called_from_lib: line has it
+// ignore what the library does through its interceptors, and nothing more. So the first frame of a race in such a
+// library is always an interceptor, and a race_top: line for it would never match.
 // A race: line would match any frame of any stack in a report, a thread's start included, and so hide every race of
 // ours that runs under an event handler of Qt's. Such a line may name a function of ours, with its reason, but never
 // a library; tests/races holds a race of ours under Qt's frames that must still be reported.
@@ -10,26 +10,22 @@
 extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
 {
     return
-        // Qt's own threads, such as the painting pool and D-Bus, and its queue of posted events, with mutexes and
-        // wait conditions of its own: an event made on one thread is freed on another.
-        "race_top:libQt6Core.so\n"
+        // Qt's queue of posted events, under a mutex of Qt's own: an event made on one thread, such as that of D-Bus,
+        // is freed on another.
         "called_from_lib:libQt6Core.so\n"
-        "race_top:libQt6Gui.so\n"
+        // The painting pool: a drawing on the UI thread allocates the work that one of Qt's threads frees.
         "called_from_lib:libQt6Gui.so\n"
         // The thread that reads the X connection hands each event to the UI thread through a queue of Qt's, and the
         // UI thread frees it.
-        "race_top:libQt6XcbQpa.so\n"
         "called_from_lib:libQt6XcbQpa.so\n"
         // The event loop of Qt's D-Bus thread is woken through glib, under glib's own locks.
-        "race_top:libglib-2.0.so\n"
         "called_from_lib:libglib-2.0.so\n"
         // The font thread and the UI thread reach fontconfig through Qt's font database, under its lock.
-        "race_top:libfontconfig.so\n"
         "called_from_lib:libfontconfig.so\n"
         // libxcb ends some of its functions by jumping to pthread_mutex_unlock, so that the unlock seems to come from
-        // the caller, Qt's X plugin, whose calls are not to be seen (above). The sanitizer then takes xcb's own lock to
-        // be held for ever: at xcb's next lock it finds the order of the two inverted, and at the end a locked mutex
-        // destroyed. Neither is so, and only xcb takes its locks.
+        // the caller, Qt's X plugin, whose calls are ignored (above). The sanitizer then takes xcb's lock to be held
+        // for ever: at xcb's next lock it finds the order of the two inverted, and at the end a locked mutex
+        // destroyed. Neither is so; only xcb takes its locks, and it calls nothing of ours while it holds one.
         "deadlock:libxcb.so\n"
         "mutex:libxcb.so\n";
 }

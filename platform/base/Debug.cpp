@@ -31,6 +31,11 @@ void platform::WriteToStandardError(std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+void platform::SayOnStandardError(std::string_view line)
+{
+    WriteToStandardError("lumetta: " + std::string(line) + '\n');
+}
+
 bool IsDebuggerListening()
 {
     return g_listening;

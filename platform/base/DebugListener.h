@@ -14,4 +14,7 @@ void SetDebugListener(DebugListener listener);
 
 void WriteToStandardError(std::string_view text);
 
+// One line for the user of the command line, after the program's name.
+void SayOnStandardError(std::string_view line);
+
 } // namespace platform

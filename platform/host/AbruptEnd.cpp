@@ -1,10 +1,11 @@
 #include "platform/host/AbruptEnd.h"
 
+#include "platform/base/DebugListener.h"
+
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -27,7 +28,7 @@ bool HasDisplayGone()
 [[noreturn]] void EndNow(const char* reason)
 {
     ending.lock();
-    std::fprintf(stderr, "lumetta: %s\n", reason);
+    SayOnStandardError(reason);
     std::_Exit(kStatus);
 }
 

@@ -24,7 +24,7 @@ bool tracing = false;
 
 int Refuse(const std::string& reason)
 {
-    std::fprintf(stderr, "lumetta: %s\n", reason.c_str());
+    SayOnStandardError(reason);
     return kUsageStatus;
 }
 
@@ -77,7 +77,7 @@ int ReportNothingShown(int status, const Options& options)
 {
     if (status == kNothingShownStatus) {
         const std::string named = options.path.empty() ? options.launchWords : options.path.string();
-        std::fprintf(stderr, "lumetta: %s: cannot be shown\n", named.c_str());
+        SayOnStandardError(named + ": cannot be shown");
     }
     return status;
 }

@@ -194,10 +194,10 @@ void Complain(const QString& fileName, const Unreadable& line, const std::option
     if (constexpr qsizetype kMost = 80; text.size() > kMost)
         text = text.left(kMost) + "...";
     const QString where = aside ? "it is kept as " + *aside : QStringLiteral("it could not be kept aside");
-    WriteToStandardError(QString("lumetta: line %1 of %2 cannot be read (%3); %4%5\n")
-                             .arg(static_cast<qulonglong>(line.number))
-                             .arg(fileName, text, where, QString::fromUtf8(outcome.data(), outcome.size()))
-                             .toStdString());
+    SayOnStandardError(QString("line %1 of %2 cannot be read (%3); %4%5")
+                           .arg(static_cast<qulonglong>(line.number))
+                           .arg(fileName, text, where, QString::fromUtf8(outcome.data(), outcome.size()))
+                           .toStdString());
 }
 
 // The values that the file's reader finds in these contents.

@@ -122,7 +122,7 @@ bool Tree::HoldsLinkInto(const Status& place) const
 bool Tree::HoldsAsideLookalike() const
 {
     return std::ranges::any_of(m_entries, [](const Entry& entry) {
-        const std::string_view name = std::string_view(entry.path).substr(entry.path.rfind('/') + 1);
+        const std::string name = HostNameOf(entry.path);
         return MayBeStoredAsAside(name) && !IsAsideName(name);
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/JpegKit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -40,7 +41,7 @@ Angle AngleOf(const std::array<ExifRational, 3>& values)
 // Only one of the two letters of its own axis; in either case.
 char16_t SideOf(char letter, std::string_view sides)
 {
-    const auto upper = static_cast<char>(letter & ~0x20);
+    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     return letter != 0 && sides.find(upper) != std::string_view::npos ? static_cast<char16_t>(upper) : 0;
 }
 

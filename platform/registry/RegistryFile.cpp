@@ -29,6 +29,12 @@ constexpr QLatin1StringView kNoText("");
 // More than any one change adds to the file.
 constexpr std::size_t kMostGrowth = 4096;
 
+// As some editors begin a file of UTF-8.
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+// More than anyone keeps, so that the search for a free name ends.
+constexpr int kMostCopies = 1000;
+
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
 struct Default {
@@ -147,7 +153,8 @@ struct Unreadable {
 
 std::optional<Unreadable> FirstUnreadableLine(const QByteArray& contents)
 {
-    const std::vector<Line> lines = LinesOf(contents.startsWith("\xEF\xBB\xBF") ? contents.sliced(3) : contents);
+    const std::vector<Line> lines =
+        LinesOf(contents.startsWith(kByteOrderMark) ? contents.sliced(kByteOrderMark.size()) : contents);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QByteArray& text = lines[index].text;
         const QByteArray trimmed = text.trimmed();
@@ -170,7 +177,7 @@ QByteArray ContentsOf(const QString& fileName)
 // The first name beside the file that nothing has, so that no copy kept before is ever replaced.
 std::optional<QString> KeepAside(const QString& fileName, const std::function<bool(const std::string&)>& keep)
 {
-    for (int count = 1; count < 1000; ++count) {
+    for (int count = 1; count <= kMostCopies; ++count) {
         const QString aside = fileName + ".damaged" + (count > 1 ? '-' + QString::number(count) : QString());
         const std::string hostName = QFile::encodeName(aside).toStdString();
         if (LinkStatusOf(hostName))

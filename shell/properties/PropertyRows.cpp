@@ -48,12 +48,13 @@ std::u16string FormatDate(const SYSTEMTIME& time)
 // Seconds are shown to the hundredth; those that round to a whole minute carry into it, and on into the degrees.
 std::u16string FormatAngle(int degrees, int minutes, float seconds, char16_t side)
 {
+    constexpr int kSixtieths = 60; // minutes in a degree, seconds in a minute
     constexpr long kHundredths = 100;
-    constexpr long kMinute = 60 * kHundredths;
+    constexpr long kMinute = kSixtieths * kHundredths;
     long hundredths = std::lround(static_cast<double>(seconds) * kHundredths);
     if (hundredths >= kMinute) {
         hundredths -= kMinute;
-        if (++minutes >= 60) {
+        if (++minutes >= kSixtieths) {
             minutes = 0;
             degrees += degrees < std::numeric_limits<int>::max() ? 1 : 0;
         }

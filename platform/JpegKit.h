@@ -6,9 +6,11 @@
 #include <array>
 #include <span>
 
+// A signed rational is given by its size and its sign.
 struct ExifRational {
     DWORD numerator = 0;
     DWORD denominator = 0;
+    bool negative = false;
 };
 
 // What the picture lacks is zero.

@@ -92,10 +92,16 @@ public:
         const std::optional<std::size_t> entry = Find(directory, tag);
         if (!entry || index >= Read({*entry + kCountField, 4}))
             return {};
-        if (const DWORD type = Read({*entry + kTypeField, 2}); type != kRational && type != kSignedRational)
+        const DWORD type = Read({*entry + kTypeField, 2});
+        if (type != kRational && type != kSignedRational)
             return {};
         const std::size_t offset = Read({*entry + kValueField, 4}) + index * kRationalSize;
-        return {Read({offset, 4}), Read({offset + 4, 4})};
+        const DWORD numerator = Read({offset, 4});
+        const DWORD denominator = Read({offset + 4, 4});
+        if (type == kRational)
+            return {numerator, denominator};
+        return {SizeOf(numerator), SizeOf(denominator),
+                numerator != 0 && denominator != 0 && IsNegative(numerator) != IsNegative(denominator)};
     }
 
     // The first byte of a byte or text entry; 0 when there is none.
@@ -122,6 +128,10 @@ public:
     }
 
 private:
+    // Of a part of a signed rational. The least LONG has a size that only a DWORD holds.
+    static bool IsNegative(DWORD part) { return static_cast<LONG>(part) < 0; }
+    static DWORD SizeOf(DWORD part) { return IsNegative(part) ? 0U - part : part; }
+
     std::size_t Shift(Field field, std::size_t index) const
     {
         return 8 * (m_bigEndian ? field.size - 1 - index : index);

@@ -45,18 +45,21 @@ std::u16string FormatDate(const SYSTEMTIME& time)
     return Format(u"%d/%02d/%02d %02d:%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
 }
 
-// Seconds are shown to the hundredth; those that round to a whole minute carry into it, and on into the degrees.
+// Seconds are shown to the hundredth; those that round to a whole minute carry into it, and on into the degrees. The
+// largest coordinate that shows stays so, with no part taken from a value that the degrees could not hold.
 std::u16string FormatAngle(int degrees, int minutes, float seconds, char16_t side)
 {
     constexpr int kSixtieths = 60; // minutes in a degree, seconds in a minute
     constexpr long kHundredths = 100;
     constexpr long kMinute = kSixtieths * kHundredths;
     long hundredths = std::lround(static_cast<double>(seconds) * kHundredths);
+    if (degrees == std::numeric_limits<int>::max() && minutes >= kSixtieths - 1)
+        hundredths = std::min(hundredths, kMinute - 1);
     if (hundredths >= kMinute) {
         hundredths -= kMinute;
         if (++minutes >= kSixtieths) {
             minutes = 0;
-            degrees += degrees < std::numeric_limits<int>::max() ? 1 : 0;
+            ++degrees;
         }
     }
     const char16_t letter[] = {side, 0};

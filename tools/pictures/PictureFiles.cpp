@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -44,14 +45,23 @@ void AddText(ExifContent* directory, int tag, const std::string& text)
         std::ranges::copy(text, AddEntry(directory, tag, EXIF_FORMAT_ASCII, text.size() + 1));
 }
 
+// Signed where a value is negative, as some cameras write them.
 void AddRationals(ExifContent* directory, int tag, const std::vector<double>& values)
 {
-    BYTE* data = AddEntry(directory, tag, EXIF_FORMAT_RATIONAL, values.size());
+    const bool isSigned = std::ranges::any_of(values, [](double value) { return value < 0; });
+    const ExifFormat format = isSigned ? EXIF_FORMAT_SRATIONAL : EXIF_FORMAT_RATIONAL;
+    BYTE* data = AddEntry(directory, tag, format, values.size());
     for (const double value : values) {
         constexpr double kFine = 1e-9;
-        const ExifLong denominator = std::abs(value * 100 - std::round(value * 100)) < kFine ? 100 : 10'000;
-        exif_set_rational(data, kOrder, {static_cast<ExifLong>(std::lround(value * denominator)), denominator});
-        data += exif_format_get_size(EXIF_FORMAT_RATIONAL);
+        constexpr double kMostHundredths = std::numeric_limits<ExifSLong>::max();
+        const bool fine = std::abs(value * 100 - std::round(value * 100)) < kFine;
+        const ExifLong denominator = std::abs(value * 100) > kMostHundredths ? 1 : fine ? 100 : 10'000;
+        const std::int64_t numerator = std::llround(value * denominator);
+        if (isSigned)
+            exif_set_srational(data, kOrder, {static_cast<ExifSLong>(numerator), static_cast<ExifSLong>(denominator)});
+        else
+            exif_set_rational(data, kOrder, {static_cast<ExifLong>(numerator), denominator});
+        data += exif_format_get_size(format);
     }
 }
 

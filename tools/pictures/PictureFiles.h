@@ -9,7 +9,8 @@
 #include <optional>
 #include <vector>
 
-// Degrees, minutes and seconds are stored in hundredths, or in ten-thousandths where hundredths fall short.
+// Degrees, minutes and seconds are stored in hundredths, or in ten-thousandths where hundredths fall short, or whole
+// where hundredths do not fit; as signed rationals where one is negative.
 struct ExifPosition {
     std::array<double, 3> latitude{};
     std::array<double, 3> longitude{};

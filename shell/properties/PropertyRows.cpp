@@ -68,8 +68,11 @@ std::u16string FormatAngle(int degrees, int minutes, float seconds, char16_t sid
 
 std::u16string FormatPosition(const GpsPosition& gps)
 {
+    // Shown to the tenth, an altitude that rounds to nothing is at sea level, not below it.
+    constexpr double kTenths = 10;
+    const double altitude = std::round(gps.m_fAltitude * kTenths) == 0 ? 0.0 : gps.m_fAltitude;
     return Format(u"%s, %s, %0.1fm", FormatAngle(gps.m_nLatDeg, gps.m_nLatMin, gps.m_fLatSec, gps.m_cLatRef),
-                  FormatAngle(gps.m_nLonDeg, gps.m_nLonMin, gps.m_fLonSec, gps.m_cLonRef), gps.m_fAltitude);
+                  FormatAngle(gps.m_nLonDeg, gps.m_nLonMin, gps.m_fLonSec, gps.m_cLonRef), altitude);
 }
 
 std::u16string MakeDisplayName(const CMediaItem& item)

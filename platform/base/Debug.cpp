@@ -2,9 +2,12 @@
 
 #include "platform/base/DebugListener.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -15,6 +18,33 @@ std::atomic<bool> g_listening = false;
 std::string_view SourceName(std::string_view path)
 {
     return path.substr(path.rfind('/') + 1);
+}
+
+// A name may hold any character, but a message stays one line and does not drive the terminal: each control character
+// shows as it is written in C, by its letter or by its code.
+std::string OnOneLine(std::string_view line)
+{
+    constexpr std::pair<unsigned char, char> kLetters[] = {{'\t', 't'}, {'\n', 'n'}, {'\r', 'r'}};
+    constexpr std::string_view kDigits("0123456789abcdef");
+    constexpr unsigned char kSpace = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    constexpr unsigned char kC1Lead = 0xC2; // in UTF-8, U+0080 to U+009F follow it with their own code, 100xxxxx
+    std::string shown;
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        auto code = static_cast<unsigned char>(line[index]);
+        if (code == kC1Lead && index + 1 < line.size() && (static_cast<unsigned char>(line[index + 1]) >> 5) == 0b100)
+            code = static_cast<unsigned char>(line[++index]);
+        else if (code >= kSpace && code != kDelete) {
+            shown += line[index];
+            continue;
+        }
+        const auto* letter = std::ranges::find(kLetters, code, &std::pair<unsigned char, char>::first);
+        if (letter != std::end(kLetters))
+            shown += {'\\', letter->second};
+        else
+            shown += {'\\', 'x', kDigits[code >> 4], kDigits[code & 0xF]};
+    }
+    return shown;
 }
 
 } // namespace
@@ -33,7 +63,7 @@ void platform::WriteToStandardError(std::string_view text)
 
 void platform::SayOnStandardError(std::string_view line)
 {
-    WriteToStandardError("lumetta: " + std::string(line) + '\n');
+    WriteToStandardError("lumetta: " + OnOneLine(line) + '\n');
 }
 
 bool IsDebuggerListening()

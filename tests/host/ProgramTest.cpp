@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <fstream>
 #include <list>
@@ -101,6 +102,16 @@ protected:
         return RunsToSuccess(Words(tool, arguments), {.folder = Path("").toStdString()});
     }
 
+    // Lines for a user, in which no name breaks a line or drives the terminal.
+    static testing::AssertionResult HasLines(const std::string& errors, std::ptrdiff_t count)
+    {
+        const auto isControl = [](char character) { return std::iscntrl(static_cast<unsigned char>(character)) != 0; };
+        if (std::ranges::count(errors, '\n') == count && std::ranges::count_if(errors, isControl) == count &&
+            errors.ends_with('\n'))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << errors;
+    }
+
     static int StatusOf(ChildProcess& process)
     {
         return Eventually([&] { return process.HasEnded(); }) ? process.ExitStatus() : -1;
@@ -150,6 +161,7 @@ private:
 TEST_F(Program, RefusesInOneLine)
 {
     const QString picture = MakePicture("here", kRed);
+    const QString oddPicture = MakePicture("here\nthere", kRed);
     MakePicture("card", kRed);
     const QStringList cases[] = {{"--wrong"},
                                  {"--screen", "240"},
@@ -160,16 +172,30 @@ TEST_F(Program, RefusesInOneLine)
                                  {picture, picture},
                                  {"--card", Path("card"), picture},
                                  {"--device", picture + "/device"},
-                                 {}}; // no display
+                                 {}, // no display
+                                 // Names with control characters in them
+                                 {"--wrong\n--right"},
+                                 {Path("missing\r\nfile")},
+                                 {picture, "one\ttoo many"},
+                                 {"--card", Path("card"), oddPicture},
+                                 {"--device", picture + "/dev\x1b[2Jice"}};
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         ChildProcess& process = Start(arguments);
         EXPECT_EQ(StatusOf(process), 2);
         const std::string complaint = process.Errors();
-        EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
+        EXPECT_TRUE(HasLines(complaint, 1));
         EXPECT_EQ(complaint.find("display") != std::string::npos, arguments.empty()) << complaint;
     }
     EXPECT_EQ(StatusOf(Start({"--help"})), 0);
+
+    // The registry's complaint names its file in the device, before the display is missed.
+    QDir().mkpath(Path("dev\nice/Windows"));
+    std::ofstream(Path("dev\nice/Windows/registry.ini").toStdString()) << "[HKEY_LOCAL_MACHINE\n";
+    ChildProcess& damaged = Start({"--device", Path("dev\nice")});
+    EXPECT_EQ(StatusOf(damaged), 2);
+    EXPECT_TRUE(HasLines(damaged.Errors(), 2));
+    EXPECT_NE(damaged.Errors().find("dev\\nice/Windows/registry.ini cannot be read"), std::string::npos);
 }
 
 TEST_F(Program, EndsInOneLineAndWithoutAWindowWhenWhatItIsToOpenCannotBeShown)
@@ -177,7 +203,7 @@ TEST_F(Program, EndsInOneLineAndWithoutAWindowWhenWhatItIsToOpenCannotBeShown)
     const Desktop desktop;
     MapWatch windows(desktop.Display());
     MakePicture("files", kRed);
-    for (const char* name : {"notes.txt", "report.pdf", "archive.zip"})
+    for (const char* name : {"notes.txt", "report.pdf", "archive.zip", "two\nlines.txt"})
         std::ofstream(Path(QString("files/") + name).toStdString()) << "not a picture\n";
     const struct {
         QStringList arguments;
@@ -188,6 +214,8 @@ TEST_F(Program, EndsInOneLineAndWithoutAWindowWhenWhatItIsToOpenCannotBeShown)
         {{Path("files/archive.zip")}, "archive.zip"}, // of no type that the gallery knows
         {{":file", R"("\My Documents\missing.jpg")", ":type", "IMAGE"}, "missing.jpg"},
         {{":file", R"("\My Documents")", ":type", "IMAGE"}, "My Documents"}, // a folder, named as a file
+        {{Path("files/two\nlines.txt")}, R"(two\nlines.txt)"},               // names that hold control characters
+        {{":file", "\"\\My Documents\\b\x7f\u0085\x1b.jpg\"", ":type", "IMAGE"}, R"(b\x7f\x85\x1b.jpg)"},
     };
     for (const auto& [arguments, named] : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -195,7 +223,7 @@ TEST_F(Program, EndsInOneLineAndWithoutAWindowWhenWhatItIsToOpenCannotBeShown)
         ChildProcess& process = Start(arguments, desktop.Display());
         EXPECT_EQ(StatusOf(process), 1);
         const std::string complaint = process.Errors();
-        EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
+        EXPECT_TRUE(HasLines(complaint, 1));
         EXPECT_NE(complaint.find(named), std::string::npos) << complaint;
         EXPECT_TRUE(complaint.ends_with(": cannot be shown\n")) << complaint;
         EXPECT_EQ(windows.Count(), shownBefore);

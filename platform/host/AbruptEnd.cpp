@@ -3,6 +3,7 @@
 #include "platform/base/DebugListener.h"
 
 #include <QGuiApplication>
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -32,20 +33,22 @@ bool HasDisplayGone()
     std::_Exit(kStatus);
 }
 
-void OnExit()
+} // namespace
+
+// The program's own exit(), which every library's call reaches before the C library's. A handler of exit() would run
+// only after the destructors of the statics first used after it was made, on whichever thread called exit().
+extern "C" void exit(int status) noexcept
 {
     if (guarding)
         EndNow(HasDisplayGone() ? "the display has gone" : "ended by a library while its windows were open");
+    using Exit = void (*)(int);
+    static const auto next = reinterpret_cast<Exit>(dlsym(RTLD_NEXT, "exit"));
+    next(status);
+    std::abort(); // the C library's does not return
 }
-
-} // namespace
 
 AbruptEnd::AbruptEnd()
 {
-    // The handlers of exit() run in the reverse order of their making, so this one comes before the destructors of
-    // every static object made so far.
-    static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(OnExit); });
     if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         display = x11->connection();
     guarding = true;

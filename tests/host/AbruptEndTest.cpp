@@ -1,14 +1,71 @@
 // A library that ends the process through exit() while the gallery's windows are open, as Qt does when the display
 // goes. Without a display to take away, the gallery runs in this process.
 #include "platform/host/AbruptEnd.h"
+#include "platform/windows/MessageQueue.h"
 #include "tests/support/GalleryTest.h"
 #include "tests/support/Pictures.h"
 
+#include <QThreadPool>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cstdio> // before the codec's header, which needs it
+#include <jpeglib.h>
+#include <thread>
 
 namespace {
 
-class SuddenExit : public GalleryTest {};
+constexpr int kHungStatus = 3;      // exit() had not ended the process in the time allowed
+constexpr int kDestroyedStatus = 4; // exit() destroyed an object in use
+constexpr auto kPatience = std::chrono::seconds(2);
+constexpr DWORD kSlide = 1000; // to the next picture, whose neighbour is then decoded ahead
+constexpr auto kLongestDecoding = std::chrono::seconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(10);
+
+enum class Caller { None, DecodeAheadWorker, QtThread };
+std::atomic<Caller> caller = Caller::None; // who calls exit() in the next decoding ahead, once
+
+// In the time allowed, or the process ends as hung.
+[[noreturn]] void ExitOn(Caller who)
+{
+    std::thread([] {
+        std::this_thread::sleep_for(kPatience);
+        std::_Exit(kHungStatus);
+    }).detach();
+    if (who == Caller::DecodeAheadWorker)
+        std::exit(EXIT_SUCCESS);
+    QThreadPool::globalInstance()->start([] { std::exit(EXIT_SUCCESS); });
+    for (;;) // still decoding when the end comes
+        std::this_thread::sleep_for(kPatience);
+}
+
+// As the gallery's statics that are first used after the guard is made, such as its stock pens and fonts.
+struct InUse {
+    ~InUse() { std::_Exit(kDestroyedStatus); }
+};
+
+class SuddenExit : public GalleryTest {
+protected:
+    void MakeStaticInUse() { static const InUse inUse; }
+};
+
+} // namespace
+
+// A codec that gives up, as a library may, on a thread that decodes ahead.
+extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
+{
+    if (!platform::IsUiThread() && caller != Caller::None)
+        ExitOn(caller.exchange(Caller::None));
+    // The UI thread decodes on its own what no worker has begun, so it gives them the time to begin.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestDecoding;
+    while (caller != Caller::None && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPoll);
+    using Start = boolean (*)(j_decompress_ptr);
+    static const auto next = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "jpeg_start_decompress"));
+    return next(info);
+}
+
+namespace {
 
 TEST_F(SuddenExit, WhileTheViewerIsOpenEndsTheGalleryAtOnceInOneLine)
 {
@@ -24,6 +81,47 @@ TEST_F(SuddenExit, WhileTheViewerIsOpenEndsTheGalleryAtOnceInOneLine)
                     std::exit(EXIT_SUCCESS);
                 }),
                 testing::ExitedWithCode(1), "^lumetta: [^\n]+\n$");
+}
+
+TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<const char16_t*, COLORREF> pictures[]{
+        {u"\\P\\red.jpg", kRed}, {u"\\P\\green.jpg", kGreen}, {u"\\P\\blue.jpg", kBlue}, {u"\\P\\white.jpg", kWhite}};
+    for (const auto& [path, color] : pictures)
+        Write(path, JpegFile(FlatPicture({320, 240}, color)));
+
+    struct Case {
+        const char* name;
+        Caller caller;
+        bool viewing; // or the first page's thumbnails are loading
+    };
+    constexpr Case kCases[]{
+        {"a decode-ahead worker, while thumbnails load", Caller::DecodeAheadWorker, false},
+        {"a thread of Qt's, while thumbnails load", Caller::QtThread, false},
+        {"a decode-ahead worker, in the viewer", Caller::DecodeAheadWorker, true},
+        {"a thread of Qt's, in the viewer", Caller::QtThread, true},
+    };
+    const auto run = [this](const Case& c) {
+        const platform::AbruptEnd end; // as the program makes it, before the gallery starts
+        MakeStaticInUse();
+        if (c.viewing) {
+            BrowseAll(u"\\P");
+            Press(VK_RETURN);
+            caller = c.caller;
+            Press(VK_RIGHT);
+            Wait(kSlide);
+        } else {
+            caller = c.caller;
+            BrowseAll(u"\\P");
+        }
+        // The workers decode on their own time. The case fails when none has come to exit() by then.
+        std::this_thread::sleep_for(kLongestDecoding);
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(run(c), testing::ExitedWithCode(1), "^lumetta: [^\n]+\n$");
+    }
 }
 
 } // namespace

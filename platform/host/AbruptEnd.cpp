@@ -17,13 +17,14 @@ namespace {
 constexpr int kStatus = 1;
 
 std::atomic<bool> guarding = false;
-std::atomic<xcb_connection_t*> display = nullptr; // none on another kind of display
-std::mutex ending;                                // held by the first thread to end, for good
+std::mutex reading;                  // held while the connection is read, so that Qt frees it only when none does
+xcb_connection_t* display = nullptr; // under `reading`; none on another kind of display
+std::mutex ending;                   // held by the first thread to end, for good
 
 bool HasDisplayGone()
 {
-    xcb_connection_t* connection = display;
-    return connection && xcb_connection_has_error(connection) != 0;
+    const std::scoped_lock lock(reading);
+    return display && xcb_connection_has_error(display) != 0;
 }
 
 [[noreturn]] void EndNow(const char* reason)
@@ -49,14 +50,17 @@ extern "C" void exit(int status) noexcept
 
 AbruptEnd::AbruptEnd()
 {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        const std::scoped_lock lock(reading);
         display = x11->connection();
+    }
     guarding = true;
 }
 
 AbruptEnd::~AbruptEnd()
 {
     guarding = false;
+    const std::scoped_lock lock(reading);
     display = nullptr;
 }
 

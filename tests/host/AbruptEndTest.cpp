@@ -2,15 +2,19 @@
 // goes. Without a display to take away, the gallery runs in this process.
 #include "platform/host/AbruptEnd.h"
 #include "platform/windows/MessageQueue.h"
+#include "tests/host/Desktop.h"
 #include "tests/support/GalleryTest.h"
 #include "tests/support/Pictures.h"
 
+#include <QGuiApplication>
 #include <QThreadPool>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdio> // before the codec's header, which needs it
 #include <jpeglib.h>
+#include <semaphore>
 #include <thread>
 
 namespace {
@@ -20,6 +24,7 @@ constexpr int kDestroyedStatus = 4; // exit() destroyed an object in use
 constexpr auto kPatience = std::chrono::seconds(2);
 constexpr DWORD kSlide = 1000; // to the next picture, whose neighbour is then decoded ahead
 constexpr auto kLongestDecoding = std::chrono::seconds(10);
+constexpr auto kSlowRead = std::chrono::milliseconds(500);
 constexpr auto kPoll = std::chrono::milliseconds(10);
 
 enum class Caller { None, DecodeAheadWorker, QtThread };
@@ -49,6 +54,16 @@ protected:
     void MakeStaticInUse() { static const InUse inUse; }
 };
 
+// A remark that reads the display's connection, held up while it reads, and whether the guard let the connection go
+// in that time.
+struct SlowRead {
+    std::atomic<std::thread::id> reader;
+    std::binary_semaphore reading{0};
+    std::atomic<bool> letGo = false;
+    bool readAfterLetGo = false;
+};
+SlowRead slowRead;
+
 } // namespace
 
 // A codec that gives up, as a library may, on a thread that decodes ahead.
@@ -63,6 +78,19 @@ extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
     using Start = boolean (*)(j_decompress_ptr);
     static const auto next = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "jpeg_start_decompress"));
     return next(info);
+}
+
+// The remark's reading of the connection, in the last moment that the guard may hold it.
+extern "C" int xcb_connection_has_error(xcb_connection_t* connection)
+{
+    if (slowRead.reader == std::this_thread::get_id()) {
+        slowRead.reading.release();
+        std::this_thread::sleep_for(kSlowRead);
+        slowRead.readAfterLetGo = slowRead.letGo;
+    }
+    using HasError = int (*)(xcb_connection_t*);
+    static const auto next = reinterpret_cast<HasError>(dlsym(RTLD_NEXT, "xcb_connection_has_error"));
+    return next(connection);
 }
 
 namespace {
@@ -122,6 +150,35 @@ TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(run(c), testing::ExitedWithCode(1), "^lumetta: [^\n]+\n$");
     }
+}
+
+// Run by the next test in a process of its own, whose QApplication is on an X display.
+TEST(SuddenExitOnADisplay, DISABLED_LetsTheConnectionGoWhenNoRemarkReadsIt)
+{
+    ASSERT_NE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(), nullptr);
+    std::optional<platform::AbruptEnd> end(std::in_place);
+    std::jthread remark([] {
+        slowRead.reader = std::this_thread::get_id();
+        platform::AbruptEnd::OnRemark();
+    });
+    slowRead.reading.acquire();
+    end.reset(); // the QApplication may free the connection from now on
+    slowRead.letGo = true;
+    remark.join();
+    EXPECT_FALSE(slowRead.readAfterLetGo);
+}
+
+// As when a remark comes from another thread while the program ends.
+TEST(SuddenExitOnADisplay, NoRemarkReadsTheConnectionOnceTheGuardHasLetItGo)
+{
+    const Desktop desktop;
+    ChildProcess process({std::filesystem::read_symlink("/proc/self/exe"),
+                          "--gtest_filter=*.DISABLED_LetsTheConnectionGoWhenNoRemarkReadsIt",
+                          "--gtest_also_run_disabled_tests", "-platform", "xcb"},
+                         {.environment = {"DISPLAY=" + desktop.Display().toStdString()}, .mergesErrors = true});
+    ASSERT_TRUE(process.WaitForEnd());
+    EXPECT_EQ(process.ExitStatus(), 0) << process.Output();
+    EXPECT_NE(process.Output().find("[       OK ]"), std::string::npos) << process.Output(); // it ran
 }
 
 } // namespace

@@ -1,11 +1,15 @@
-// A plain race in code of our own: a worker, started from a timer's handler, writes a number that the UI thread then
-// writes too, with nothing to order the two. Qt's frames lie below both writes and below the worker's start, as they
-// do below most of the gallery's code, so a list of what is not to be reported that names Qt too broadly hides it.
-//   plain-race thread | qthread | pool
-#include <QCoreApplication>
+// A plain race in code of our own, where the gallery's code runs: a worker, started from a timer's handler, writes a
+// number that the UI thread then writes too, in the paint handler of a widget that the X server exposes, with nothing
+// to order the two. Below that paint lie glib's loop, Qt's X plugin, its window system and its widgets, as below the
+// gallery's painting and menus, so a list of what is not to be reported that names a library which calls our code
+// hides it.
+//   plain-race thread | qthread | pool      on an X display, through glib's loop
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <cstdio>
@@ -26,11 +30,27 @@ void WriteFromWorker()
     g_written.store(true, std::memory_order_relaxed);
 }
 
+// Shown once the worker has written, so that its paint comes from the X server's exposure.
+class Canvas : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        g_number = 2;
+        // Not at once: a quit closes the windows, this one still in its paint.
+        QTimer::singleShot(0, &QCoreApplication::quit);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const QCoreApplication application(argc, argv);
+    const QApplication application(argc, argv);
+    if (QGuiApplication::platformName() != "xcb" ||
+        !QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib")) {
+        std::fputs("plain-race: runs only on X, through glib's loop\n", stderr);
+        return 2;
+    }
     const char* way = argc == 2 ? argv[1] : "";
     std::thread worker;
     std::unique_ptr<QThread> qtWorker;
@@ -49,16 +69,17 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    Canvas canvas;
     QTimer::singleShot(0, start);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [] {
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!g_written.load(std::memory_order_relaxed))
             return;
-        g_number = 2;
-        QCoreApplication::quit();
+        poll.stop();
+        canvas.show();
     });
     poll.start(1);
-    QCoreApplication::exec();
+    QApplication::exec();
 
     if (worker.joinable())
         worker.join();

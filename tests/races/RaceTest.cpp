@@ -53,3 +53,21 @@ TEST_P(Races, ReportsAPlainRaceUnderQt)
 }
 
 INSTANTIATE_TEST_SUITE_P(, Races, testing::ValuesIn(kWays), [](const auto& way) { return std::string(way.param); });
+
+// So that a race: line for any library below our code would turn the test above red. The sanitizer's stacks hold our
+// own frames only, each with the one that called it: libglib-2.0, libQt6XcbQpa and libQt6Gui lie below the paint but
+// call none of our code, so they never show in a report of ours, and a race: line for them hides none.
+TEST_F(Races, IsHiddenByARaceLineForEachLibraryThatCallsOurCode)
+{
+    for (const char* library : {"libc.so", "libstdc++.so", "libQt6Core.so", "libQt6Widgets.so"}) {
+        SCOPED_TRACE(library);
+        bool hidden = false;
+        for (const char* way : kWays) {
+            const Run run = RunRace(way, std::string("race:") + library);
+            ASSERT_TRUE(run.ended) << way << '\n' << run.errors;
+            // Ended as a race that took place, and went unreported.
+            hidden = hidden || (run.status == 0 && !ReportsTheRace(run.errors));
+        }
+        EXPECT_TRUE(hidden);
+    }
+}

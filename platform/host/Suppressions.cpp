@@ -1,11 +1,13 @@
 // What ThreadSanitizer is not to report, in every program of a build that it checks. The libraries named here are not
 // built for it: it sees nothing that they do but what they do through its interceptors (allocations, copies, locks),
 // and not the locks of their own by which they hand that data from thread to thread. A called_from_lib: line has it
-// ignore what the library does through its interceptors, and nothing more. So the first frame of a race in such a
-// library is always an interceptor, and a race_top: line for it would never match.
-// A race: line would match any frame of any stack in a report, a thread's start included, and so hide every race of
-// ours that runs under an event handler of Qt's. Such a line may name a function of ours, with its reason, but never
-// a library; tests/races holds a race of ours under Qt's frames that must still be reported.
+// ignore all that the library does through its interceptors, to memory of ours too: a buffer that a worker writes
+// while the UI thread has Qt copy it into a QByteArray, or free it, is not reported. So the first frame of a race in
+// such a library is always an interceptor, and a race_top: line for it would never match.
+// A race: line would match any frame of either access's stack, which holds our own frames and what called each, and
+// so hide every race of ours in a handler that the library calls: Qt's widgets call every event and paint handler.
+// Such a line may name a function of ours, with its reason, but never a library; tests/races holds a race of ours
+// under Qt's frames that must still be reported.
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer asks for the list by this name.
 extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
 {

@@ -7,10 +7,10 @@
 #include "platform/files/Mounts.h"
 #include "platform/files/StagedFile.h"
 #include "platform/phone/Commands.h"
+#include "platform/registry/IniText.h"
 
 #include <QFile>
 #include <QLockFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -28,9 +28,6 @@ constexpr QLatin1StringView kNoText("");
 
 // More than any one change adds to the file.
 constexpr std::size_t kMostGrowth = 4096;
-
-// As some editors begin a file of UTF-8.
-constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 // More than anyone keeps, so that the search for a free name ends.
 constexpr int kMostCopies = 1000;
@@ -97,77 +94,6 @@ bool HasRoomToRewrite(const std::string& file)
     return !file.empty() && StagedFile(file, IfExists::Replace).Write(std::string(size + kMostGrowth, ' '));
 }
 
-// A line of the file as it stands, with its own line break ("" for a last line without one).
-struct Line {
-    QByteArray text;
-    QByteArray end;
-};
-
-std::vector<Line> LinesOf(const QByteArray& contents)
-{
-    std::vector<Line> lines;
-    for (qsizetype start = 0; start < contents.size();) {
-        qsizetype end = start;
-        while (end < contents.size() && contents[end] != '\n' && contents[end] != '\r')
-            ++end;
-        const qsizetype breakSize = contents.mid(end, 2) == "\r\n" ? 2 : std::min<qsizetype>(1, contents.size() - end);
-        lines.push_back({contents.sliced(start, end - start), contents.sliced(end, breakSize)});
-        start = end + breakSize;
-    }
-    return lines;
-}
-
-QByteArray Joined(const std::vector<Line>& lines)
-{
-    QByteArray contents;
-    for (const Line& line : lines)
-        contents += line.text + line.end;
-    return contents;
-}
-
-bool IsComment(const QByteArray& trimmed)
-{
-    return trimmed.startsWith(';') || trimmed.startsWith('#');
-}
-
-// Whether the reader carries the line on into the next one: a quotation mark left open, or a backslash at its end.
-bool RunsOn(const QByteArray& line)
-{
-    bool isQuoted = false;
-    for (qsizetype at = 0; at < line.size(); ++at) {
-        if (line[at] == '\\' && ++at == line.size())
-            return true;
-        if (line[at] == '"')
-            isQuoted = !isQuoted;
-        else if (line[at] == ';' && !isQuoted)
-            return false; // the rest is a remark
-    }
-    return isQuoted;
-}
-
-// A line that the reader would drop, or read together with the lines after it.
-struct Unreadable {
-    std::size_t number; // from 1
-    QByteArray text;
-};
-
-std::optional<Unreadable> FirstUnreadableLine(const QByteArray& contents)
-{
-    const std::vector<Line> lines =
-        LinesOf(contents.startsWith(kByteOrderMark) ? contents.sliced(kByteOrderMark.size()) : contents);
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        const QByteArray& text = lines[index].text;
-        const QByteArray trimmed = text.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(';'))
-            continue;
-        const bool isRead =
-            trimmed.startsWith('[') ? trimmed.contains(']') : trimmed.contains('=') || IsComment(trimmed);
-        if (!isRead || RunsOn(text))
-            return Unreadable{index + 1, text};
-    }
-    return std::nullopt;
-}
-
 QByteArray ContentsOf(const QString& fileName)
 {
     QFile file(fileName);
@@ -190,7 +116,7 @@ std::optional<QString> KeepAside(const QString& fileName, const std::function<bo
     return std::nullopt;
 }
 
-void Complain(const QString& fileName, const Unreadable& line, const std::optional<QString>& aside,
+void Complain(const QString& fileName, const UnreadableLine& line, const std::optional<QString>& aside,
               std::string_view outcome)
 {
     QString text = QString::fromUtf8(line.text);
@@ -207,80 +133,78 @@ void Complain(const QString& fileName, const Unreadable& line, const std::option
                            .toStdString());
 }
 
-// The values that the file's reader finds in these contents.
-std::optional<QMap<QString, QVariant>> ValuesIn(const QString& scratchName, const QByteArray& contents)
-{
-    QFile scratch(scratchName);
-    if (!scratch.open(QIODevice::WriteOnly) || scratch.write(contents) != contents.size() || !scratch.flush())
-        return std::nullopt;
-    scratch.close();
-    const QSettings settings(scratchName, QSettings::IniFormat);
-    QMap<QString, QVariant> values;
-    for (const QString& path : settings.allKeys())
-        values.insert(path, settings.value(path));
-    return values;
-}
+// Taken as the writer of the format takes it, so that one start at a time reads and changes the file.
+class FileLock {
+public:
+    explicit FileLock(const QString& fileName) : m_lock(fileName + ".lock") { m_isHeld = m_lock.lock(); }
+    bool IsHeld() const { return m_isHeld; }
 
-// One value's section header and line, as the file's writer spells them.
-struct Spelling {
-    QByteArray header;
-    QByteArray line;
-    QByteArray name;
+private:
+    QLockFile m_lock;
+    bool m_isHeld;
 };
 
-std::optional<Spelling> SpellingOf(const QString& scratchName, const QString& path, const QString& text)
+// None where the file holds nothing of the user's to keep. A link is left to the writer of the format.
+std::optional<QByteArray> UsersText(const QString& fileName)
 {
-    {
-        QSettings settings(scratchName, QSettings::IniFormat);
-        settings.setValue(path, text);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return std::nullopt;
-    }
-    const QList<QByteArray> lines = ContentsOf(scratchName).trimmed().split('\n');
-    if (lines.size() != 2 || !lines[0].startsWith('[') || !lines[1].contains('='))
-        return std::nullopt;
-    return Spelling{lines[0], lines[1], lines[1].left(lines[1].indexOf('=')).trimmed()};
+    const auto status = LinkStatusOf(QFile::encodeName(fileName).toStdString());
+    QByteArray contents = status && S_ISREG(status->st_mode) ? ContentsOf(fileName) : QByteArray();
+    return contents.isEmpty() ? std::nullopt : std::optional(std::move(contents));
 }
 
-// Gives the value its new line where it stood, or adds one at the end of its section; a value without text goes.
-void Edit(std::vector<Line>& lines, const Spelling& spelling, bool isKept)
+bool Replace(const QString& fileName, const QByteArray& contents)
 {
-    bool isInSection = false;
-    bool isFound = false;
-    std::optional<std::size_t> sectionEnd;
-    for (std::size_t index = 0; index < lines.size();) {
-        const QByteArray trimmed = lines[index].text.trimmed();
-        if (trimmed.startsWith('[')) {
-            isInSection = trimmed == spelling.header;
-            if (isInSection)
-                sectionEnd = index + 1;
-        } else if (isInSection && !IsComment(trimmed) && trimmed.contains('=')) {
-            const bool isThisValue = trimmed.left(trimmed.indexOf('=')).trimmed() == spelling.name;
-            isFound = isFound || isThisValue;
-            if (isThisValue && !isKept) {
-                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
-                continue;
-            }
-            if (isThisValue)
-                lines[index].text = spelling.line;
-            sectionEnd = index + 1;
-        }
-        ++index;
+    StagedFile staged(QFile::encodeName(fileName).toStdString(), IfExists::Replace);
+    return staged.Write(contents.toStdString()) && staged.Commit();
+}
+
+// What the user wrote is kept under a name of its own before anything reads past it, and standard error says so.
+bool SetAside(const QString& fileName, const UnreadableLine& line, std::string_view ifKept, std::string_view ifNot,
+              const std::function<bool(const std::string&)>& keep)
+{
+    const auto aside = KeepAside(fileName, keep);
+    Complain(fileName, line, aside, aside ? ifKept : ifNot);
+    return aside.has_value();
+}
+
+// The keys and values of a new registry that a file does not have yet.
+std::vector<IniChange> MissingDefaults(const std::function<bool(const QString&)>& has)
+{
+    std::vector<IniChange> missing;
+    for (const Default& value : kDefaults) {
+        if (!has(value.path))
+            missing.push_back({value.path, QString(value.text)});
     }
-    if (isFound || !isKept)
-        return;
-    if (!lines.empty() && lines.back().end.isEmpty())
-        lines.back().end = "\n";
-    const QByteArray end = lines.empty() ? QByteArray("\n") : lines.back().end;
-    if (sectionEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), Line{spelling.line, end});
-        return;
+    for (const Command& command : kCommands) {
+        const QString path = "HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name);
+        if (!has(path))
+            missing.push_back({path, ToQt(command.byDefault)});
     }
-    if (!lines.empty() && !lines.back().text.trimmed().isEmpty())
-        lines.push_back({{}, end});
-    lines.push_back({spelling.header, end});
-    lines.push_back({spelling.line, end});
+    return missing;
+}
+
+// A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
+// the defaults are still to be written through the writer of the format.
+bool FurnishInPlace(const QString& fileName)
+{
+    const FileLock lock(fileName);
+    const auto contents = UsersText(fileName);
+    if (!lock.IsHeld() || !contents)
+        return !lock.IsHeld();
+    const auto text = IniText::Read(*contents);
+    if (!text)
+        return true;
+    if (const auto& unreadable = text->FirstUnreadableLine()) {
+        return !SetAside(fileName, *unreadable, ", and the settings start from their defaults",
+                         ", and is left as it is", [&](const std::string& name) {
+                             return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
+                         });
+    }
+    if (text->Values().contains(kFurnishedMark))
+        return true;
+    const auto changed =
+        text->Changed(MissingDefaults([&](const QString& path) { return text->Values().contains(path); }));
+    return changed && Replace(fileName, *changed);
 }
 
 } // namespace
@@ -330,7 +254,7 @@ bool RegistryFile::Store(const QString& path, const QString& text)
     return Change({{path, text}});
 }
 
-bool RegistryFile::Change(const std::vector<ValueChange>& changes)
+bool RegistryFile::Change(const std::vector<IniChange>& changes)
 {
     const std::string file = QFile::encodeName(m_settings.fileName()).toStdString();
     if (file.empty())
@@ -347,58 +271,41 @@ bool RegistryFile::Change(const std::vector<ValueChange>& changes)
     return isDone;
 }
 
-RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<ValueChange>& changes)
+RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<IniChange>& changes)
 {
     const QString fileName = m_settings.fileName();
-    const auto status = LinkStatusOf(QFile::encodeName(fileName).toStdString());
-    QLockFile lock(fileName + ".lock"); // as the writer of the format takes it
-    const QTemporaryDir scratch;
-    if (!status || !S_ISREG(status->st_mode) || !scratch.isValid() || !lock.lock())
+    const FileLock lock(fileName);
+    if (!lock.IsHeld())
+        return InPlace::Failed;
+    const auto contents = UsersText(fileName);
+    if (!contents)
         return InPlace::NotPossible;
-    const QByteArray contents = ContentsOf(fileName);
-    auto wanted = ValuesIn(scratch.filePath("before.ini"), contents);
-    if (contents.isEmpty() || !wanted)
-        return InPlace::NotPossible;
-    std::vector<Line> lines = LinesOf(contents);
-    for (const ValueChange& change : changes) {
-        const QString scratchName = scratch.filePath(QString("value%1.ini").arg(&change - changes.data()));
-        const auto spelling = SpellingOf(scratchName, change.path, change.text.value_or(QString()));
-        if (!spelling)
-            return InPlace::NotPossible;
-        Edit(lines, *spelling, change.text.has_value());
-        if (change.text)
-            wanted->insert(change.path, *change.text);
-        else
-            wanted->remove(change.path);
+    const auto text = IniText::Read(*contents);
+    if (!text)
+        return InPlace::Failed;
+    // The writer would store what it could make of the file: what the user wrote is kept first.
+    if (const auto& unreadable = text->FirstUnreadableLine()) {
+        const bool isKept =
+            SetAside(fileName, *unreadable, "", ", so the change is not made", [&](const std::string& name) {
+                StagedFile copy(name, IfExists::Fail);
+                return copy.Write(contents->toStdString()) && copy.Commit();
+            });
+        return isKept ? InPlace::NotPossible : InPlace::Failed;
     }
     // Whatever the user wrote that this cannot place is left to the writer of the format.
-    const QByteArray changed = Joined(lines);
-    if (ValuesIn(scratch.filePath("after.ini"), changed) != wanted)
+    const auto changed = text->Changed(changes);
+    if (!changed)
         return InPlace::NotPossible;
-    if (changed == contents)
+    if (*changed == *contents)
         return InPlace::Unchanged;
-    StagedFile staged(QFile::encodeName(fileName).toStdString(), IfExists::Replace);
-    return staged.Write(changed.toStdString()) && staged.Commit() ? InPlace::Written : InPlace::Failed;
+    return Replace(fileName, *changed) ? InPlace::Written : InPlace::Failed;
 }
 
-bool RegistryFile::Rewrite(const std::vector<ValueChange>& changes)
+bool RegistryFile::Rewrite(const std::vector<IniChange>& changes)
 {
-    const QString fileName = m_settings.fileName();
-    const std::string file = QFile::encodeName(fileName).toStdString();
-    if (!HasRoomToRewrite(file))
+    if (!HasRoomToRewrite(QFile::encodeName(m_settings.fileName()).toStdString()))
         return false;
-    // The writer would store what it could make of the file: what the user wrote is kept first.
-    const QByteArray contents = ContentsOf(fileName);
-    if (const auto unreadable = FirstUnreadableLine(contents)) {
-        const auto aside = KeepAside(fileName, [&](const std::string& name) {
-            StagedFile copy(name, IfExists::Fail);
-            return copy.Write(contents.toStdString()) && copy.Commit();
-        });
-        Complain(fileName, *unreadable, aside, aside ? "" : ", so the change is not made");
-        if (!aside)
-            return false;
-    }
-    for (const ValueChange& change : changes) {
+    for (const IniChange& change : changes) {
         if (change.text)
             m_settings.setValue(change.path, *change.text);
         else
@@ -411,27 +318,13 @@ bool RegistryFile::Rewrite(const std::vector<ValueChange>& changes)
 void FurnishRegistry()
 {
     const QString fileName = FileName();
-    if (const auto unreadable = FirstUnreadableLine(ContentsOf(fileName))) {
-        const auto aside = KeepAside(fileName, [&](const std::string& name) {
-            return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
-        });
-        Complain(fileName, *unreadable, aside,
-                 aside ? ", and the settings start from their defaults" : ", and is left as it is");
-        if (!aside)
-            return;
-    }
+    if (fileName.isEmpty() || FurnishInPlace(fileName))
+        return;
     QSettings settings(fileName, QSettings::IniFormat);
     if (settings.contains(kFurnishedMark) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
         return;
-    for (const Default& value : kDefaults) {
-        if (!settings.contains(value.path))
-            settings.setValue(value.path, QLatin1StringView(value.text));
-    }
-    for (const Command& command : kCommands) {
-        const QString path = "HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name);
-        if (!settings.contains(path))
-            settings.setValue(path, ToQt(command.byDefault));
-    }
+    for (const IniChange& value : MissingDefaults([&](const QString& path) { return settings.contains(path); }))
+        settings.setValue(value.path, value.text.value_or(QString()));
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 // A value is a text as it stands, "dword:" and a number, or "hex:" and its bytes.
 #pragma once
 
+#include "platform/registry/IniText.h"
+
 #include <QSettings>
 #include <optional>
 #include <vector>
@@ -26,20 +28,14 @@ public:
     bool Delete(const QString& path);
 
 private:
-    // A value that is given this text, or removed.
-    struct ValueChange {
-        QString path;
-        std::optional<QString> text;
-    };
-
     QString Respell(const QString& path) const;
     bool Store(const QString& path, const QString& text);
 
     // What the user wrote around the values stays as it was, where that can be done.
-    bool Change(const std::vector<ValueChange>& changes);
+    bool Change(const std::vector<IniChange>& changes);
     enum class InPlace { NotPossible, Unchanged, Written, Failed };
-    InPlace ChangeInPlace(const std::vector<ValueChange>& changes);
-    bool Rewrite(const std::vector<ValueChange>& changes);
+    InPlace ChangeInPlace(const std::vector<IniChange>& changes);
+    bool Rewrite(const std::vector<IniChange>& changes);
 
     QSettings m_settings;
 };

@@ -1,11 +1,15 @@
 #include "platform/Registry.h"
 
 #include "platform/files/Mounts.h"
+#include "platform/registry/RegistryFile.h"
 #include "tests/support/DeviceTest.h"
 
 #include <QSettings>
 #include <algorithm>
+#include <array>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +34,30 @@ std::size_t LineNumberOf(std::string_view text, std::string_view line)
 std::string HostFile(std::string_view name)
 {
     return (platform::DeviceFolder() / "Windows" / name).string();
+}
+
+// Each start in a process of its own, as the gallery's are, and all let go at the same moment.
+void StartAtOnce(int count, void (*start)())
+{
+    std::array<int, 2> gate{};
+    ASSERT_EQ(pipe(gate.data()), 0);
+    std::vector<pid_t> starts;
+    for (int index = 0; index < count; ++index) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(gate[1]);
+            char nothing = 0;
+            std::_Exit(read(gate[0], &nothing, 1) == 0 ? (start(), EXIT_SUCCESS) : EXIT_FAILURE);
+        }
+        starts.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (const pid_t child : starts) {
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << status;
+    }
 }
 
 // What the gallery does to the file from one start to its end: a start, its flag raised and lowered, and a
@@ -111,6 +139,10 @@ TEST_F(Registry, AHandEditedFileIsKeptAsTheUserWroteIt)
         {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=C:\\mpv\\"),
          "Software\\Lumetta\\Commands\\Player=C:\\mpv\\"},
         {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "[HKEY_LOCAL_MACHINE\n"), "[HKEY_LOCAL_MACHINE"},
+        // A quotation mark that the writer escaped stays within its line, and so does an escaped remark sign.
+        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=mpv --title \\\"x"), ""},
+        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=a\\;b \"c"),
+         "Software\\Lumetta\\Commands\\Player=a\\;b \"c"},
     };
     for (const auto& edit : cases) {
         SCOPED_TRACE(edit.file);
@@ -131,6 +163,86 @@ TEST_F(Registry, AHandEditedFileIsKeptAsTheUserWroteIt)
                               HostFile("registry.ini") + " cannot be read (" + std::string(edit.unreadable) +
                               "); it is kept as " + HostFile("registry.ini.damaged") +
                               ", and the settings start from their defaults\n");
+    }
+}
+
+TEST_F(Registry, AChangeLandsOnTheLineFromWhichTheValueIsRead)
+{
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    const std::string fresh = Replaced(Contents(kFile), "[HKEY_LOCAL_MACHINE]\n", "; mine\n[HKEY_LOCAL_MACHINE]\n");
+    constexpr std::string_view kNumber = "Software\\Halvorn\\Camera\\DCFNumber=dword:1";
+    constexpr std::string_view kSpaced = "Software\\Halvorn\\Camera\\Dial Tone=dword:1";
+    const struct {
+        std::string file;
+        std::string_view line; // the user's own for the value
+        std::u16string_view name;
+        std::string_view changed; // as the writer spells it
+    } cases[] = {
+        {"\xEF\xBB\xBF" + fresh, kNumber, u"DCFNumber", "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
+        {Replaced(fresh, "[HKEY_CURRENT_USER]", "[HKEY_CURRENT_USER] ; my own"), kNumber, u"DCFNumber",
+         "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
+        {Replaced(fresh, "[HKEY_CURRENT_USER]", "[ HKEY_CURRENT_USER ]"), kNumber, u"DCFNumber",
+         "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
+        {Replaced(fresh, kNumber, "Software\\Halvorn\\Camera\\DCF%4Eumber = dword:1"),
+         "Software\\Halvorn\\Camera\\DCF%4Eumber = dword:1", u"DCFNumber",
+         "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
+        {Replaced(fresh, "[HKEY_CURRENT_USER]\n", "[HKEY_CURRENT_USER]\n" + std::string(kSpaced) + "\n"), kSpaced,
+         u"Dial Tone", "Software\\Halvorn\\Camera\\Dial%20Tone=dword:7"},
+    };
+    for (const auto& [file, line, name, changed] : cases) {
+        SCOPED_TRACE(file);
+        Write(kFile, file);
+        const std::string changedFile = Replaced(file, line, changed);
+        ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, name, 7));
+        EXPECT_EQ(Contents(kFile), changedFile);
+        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        EXPECT_EQ(Contents(kFile), changedFile);
+
+        UniqueKey camera;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kCamera, camera), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteValueW(camera.get(), name.data()), ERROR_SUCCESS);
+        const std::string removed = Contents(kFile);
+        EXPECT_THAT(removed, testing::Not(testing::HasSubstr(std::string(changed) + "\n")));
+        EXPECT_THAT(removed, testing::HasSubstr("\n; mine\n[HKEY_LOCAL_MACHINE]\n"));
+        EXPECT_EQ(removed.starts_with("\xEF\xBB\xBF"), file.starts_with("\xEF\xBB\xBF"));
+        EXPECT_FALSE(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, name));
+        EXPECT_FALSE(Exists(u"\\Windows\\registry.ini.damaged"));
+    }
+}
+
+TEST_F(Registry, AHandWrittenFileKeepsItsRemarksFromTheFirstStart)
+{
+    for (const std::string_view lineBreak : {"\n", "\r\n"}) {
+        const std::string own = "; my own programs" + std::string(lineBreak) + "[HKEY_LOCAL_MACHINE]" +
+                                std::string(lineBreak) + "Software\\Lumetta\\Commands\\Player=mpv";
+        // Without a last line break, as an editor may leave it.
+        Write(kFile, lineBreak == "\n" ? own + "\n" : own);
+        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        const std::string furnished = Contents(kFile);
+        EXPECT_THAT(furnished, testing::StartsWith(own + std::string(lineBreak)));
+        const std::size_t breaks = std::count(furnished.begin(), furnished.end(), '\n');
+        EXPECT_EQ(std::count(furnished.begin(), furnished.end(), '\r'), lineBreak == "\n" ? 0 : breaks);
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), u"mpv");
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+        StartAndStop(DeviceFolder());
+        EXPECT_EQ(Contents(kFile), furnished);
+    }
+}
+
+TEST_F(Registry, ADamagedFileIsSetAsideOnceHoweverManyStartAtOnce)
+{
+    constexpr int kStarts = 3;
+    for (int round = 0; round < 5; ++round) {
+        for (const std::u16string& name : Names(u"\\Windows"))
+            Remove(u"\\Windows\\" + name);
+        Write(kFile, "[HKEY_CURRENT_USER]\noops\n");
+        testing::internal::CaptureStderr();
+        StartAtOnce(kStarts, platform::FurnishRegistry);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "lumetta: line 2 of " + HostFile("registry.ini") + " cannot be read (oops); it is kept as " +
+                      HostFile("registry.ini.damaged") + ", and the settings start from their defaults\n");
+        EXPECT_THAT(Names(u"\\Windows"), testing::ElementsAre(u"registry.ini", u"registry.ini.damaged"));
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
     }
 }
 

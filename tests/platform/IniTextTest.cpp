@@ -1,0 +1,106 @@
+#include "platform/registry/IniText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IniChange;
+using platform::IniText;
+
+IniText Read(const QByteArray& text)
+{
+    auto read = IniText::Read(text);
+    EXPECT_TRUE(read.has_value());
+    return read ? std::move(*read) : *IniText::Read({});
+}
+
+TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
+{
+    const struct {
+        QByteArray text;
+        std::size_t unreadable; // the first line that cannot be read, from 1; 0 for none
+    } cases[] = {
+        {"[A]\nPlayer=mpv --title \\\"x\nShare=up\n", 0},
+        {"\xEF\xBB\xBF[A]\n; mine\n  # by hand\n\nx=1\n", 0},
+        {"\t[A] ; mine\n[ B ]\nx=1\n[General]\ny=2\n", 0},
+        {"[A]\nx=1\nx=2\n", 0},
+        {"", 0},
+        {"[A]\nPlayer=a\\;b \"c\nShare=up\n[B]\nx=1\n", 2},
+        {"[A]\nPlayer=mpv \"x\nShare=up\n", 2},
+        {"[A]\nPlayer=C:\\mpv\\\nShare=up\n", 2},
+        {"[A]\nPlayer=\"x\n\nShare=up\n", 2},
+        // Nothing follows to be read together with the last line.
+        {"[A]\nShare=up\nPlayer=\"x", 0},
+        {"[A]\nShare=up\nPlayer=C:\\\n", 0},
+        {"[A]\\\n\nShare=up\n", 0},
+        {"[A] \"x\n# y=1\n", 1},
+        {"[A]\noops\nx=1\n", 2},
+        {"[A]\nx=1;y=2\nz;w=3\n", 3},
+        {"[A\nx=1\n", 1},
+        {"[A]\nx=1\ny\\\\z=2\n=3\n", 3},
+        {"\xEF\xBB\xBFoops\r\n[A]\r\n", 1},
+    };
+    for (const auto& [text, unreadable] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const IniText read = Read(text);
+        const auto& line = read.FirstUnreadableLine();
+        EXPECT_EQ(line ? line->number : 0, unreadable);
+    }
+    const auto line = Read("[A]\nx=1\nPlayer=mpv \"x\nShare=up\n").FirstUnreadableLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "Player=mpv \"x");
+}
+
+TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
+{
+    const struct {
+        QByteArray text;
+        IniChange change;
+        QByteArray changed;
+    } cases[] = {
+        {"\xEF\xBB\xBF[HKCU]\na\\b=1\n", {"HKCU/a/b", "2"}, "\xEF\xBB\xBF[HKCU]\na\\b=2\n"},
+        {"[HKCU] ; mine\na=1\n; after\n", {"HKCU/a", "2"}, "[HKCU] ; mine\na=2\n; after\n"},
+        {"[ HKCU ]\n  a = 1\n", {"HKCU/a", "2"}, "[ HKCU ]\na=2\n"},
+        {"[HKCU]\nPl%61yer=mpv\n", {"HKCU/Player", "vlc"}, "[HKCU]\nPlayer=vlc\n"},
+        {"[HKCU]\nMy Key\\Some Name=1\n", {"HKCU/My Key/Some Name", "2"}, "[HKCU]\nMy%20Key\\Some%20Name=2\n"},
+        {"[HKCU\\Software]\na=1\n", {"HKCU/Software/a", "2"}, "[HKCU\\Software]\na=2\n"},
+        {"a=1\n[HKCU]\n", {"a", "2"}, "a=2\n[HKCU]\n"},
+        {"[HKCU]\na=1\na=2\n", {"HKCU/a", "3"}, "[HKCU]\na=1\na=3\n"},
+        // Added at the end of its section, with the text's own line breaks.
+        {"[HKCU]\r\na=1\r\n; mine\r\n[HKLM]\r\nb=1",
+         {"HKCU/c", "2"},
+         "[HKCU]\r\na=1\r\nc=2\r\n; mine\r\n[HKLM]\r\nb=1"},
+        {"[HKCU]\r\na=1", {"HKCU/c", "2"}, "[HKCU]\r\na=1\r\nc=2\r\n"},
+        {"; mine\r[HKCU]\r", {"HKCU/c", "2"}, "; mine\r[HKCU]\rc=2\r"},
+        {"[HKCU]\na=1\n[HKLM]\nb=1\n[ HKCU ]\n", {"HKCU/c", "2"}, "[HKCU]\na=1\n[HKLM]\nb=1\n[ HKCU ]\nc=2\n"},
+        {"; mine", {"HKCU/c", "2"}, "; mine\n\n[HKCU]\nc=2\n"},
+        {"[HKCU]\na=1\n", {"HKLM/b/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nb\\c=2\n"},
+        {"", {"HKCU/c", "x, \"y\""}, "[HKCU]\nc=\"x, \\\"y\\\"\"\n"},
+        // A last line that would run on into what is added is spelt anew, as the reader takes it.
+        {"[HKCU]\na=C:\\\n", {"HKCU/c", "2"}, "[HKCU]\na=C:\nc=2\n"},
+        {"[HKCU]\na=\"x y", {"HKLM/c", "2"}, "[HKCU]\na=x y\n\n[HKLM]\nc=2\n"},
+        {"[HKCU]\na=C:\\\n\n; mine\n", {"HKLM/c", "2"}, "[HKCU]\na=C:\\\n\n; mine\n\n[HKLM]\nc=2\n"},
+        {"[HKCU]\na=1\n# mine\\", {"HKLM/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nc=2\n# mine\\"},
+        // Taken out wherever the reader would find it, and nothing else.
+        {"\xEF\xBB\xBF; mine\n[ HKCU ] ; x\nA%62=1\nc=2\nb=3\n",
+         {"HKCU/Ab", std::nullopt},
+         "\xEF\xBB\xBF; mine\n[ HKCU ] ; x\nc=2\nb=3\n"},
+        {"[HKCU]\na=1\n[HKLM]\n[HKCU]\na=2", {"HKCU/a", std::nullopt}, "[HKCU]\n[HKLM]\n[HKCU]\n"},
+        {"[HKCU]\na=1\n", {"HKCU/b", std::nullopt}, "[HKCU]\na=1\n"},
+    };
+    for (const auto& [text, change, changed] : cases) {
+        SCOPED_TRACE(text.toStdString() + " / " + change.path.toStdString());
+        const IniText read = Read(text);
+        ASSERT_FALSE(read.FirstUnreadableLine());
+        EXPECT_EQ(read.Changed({change}), changed);
+    }
+}
+
+TEST(IniText, MakesSeveralChangesInTurn)
+{
+    const IniText read = Read("; mine\n[HKCU]\na=1\n");
+    EXPECT_EQ(read.Changed({{"HKCU/b", "2"}, {"HKCU/a", std::nullopt}, {"HKCU/b", "3"}, {"HKLM/c", "4"}}),
+              "; mine\n[HKCU]\nb=3\n\n[HKLM]\nc=4\n");
+}
+
+} // namespace

@@ -18,7 +18,7 @@ TMPDIR=$(mktemp -d -p /dev/shm) && export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 
 status=0
-for target in ${targets:-LaunchLine HandOver Exif Picture Video VCard Frames}; do
+for target in ${targets:-LaunchLine HandOver Exif Picture Video VCard Frames Registry}; do
     run=$root/build/fuzz/runs/$target
     mkdir -p "$run/corpus"
     if build/fuzz/fuzzer --gtest_filter="*.$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \

@@ -282,7 +282,7 @@ bool Respell(IniScratch& scratch, Line& line, const QString& path, const QVarian
     const auto spelling = scratch.Written(PathIn(QStringLiteral("s"), NameIn(line.section, path)), value);
     if (!spelling)
         return false;
-    line = {spelling->line, line.end, false, false, line.section, {{path, value}}};
+    line = {spelling->line, line.end, false, false, false, line.section, {{path, value}}};
     return true;
 }
 
@@ -310,7 +310,7 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
     if (!spelling)
         return false;
     const QString section = SectionOf(change.path);
-    Line added{spelling->line, lineBreak, false, false, section, {{change.path, *change.text}}};
+    Line added{spelling->line, lineBreak, false, false, false, section, {{change.path, *change.text}}};
     const auto last = std::ranges::find_if(lines | std::views::reverse, [&](const Line& line) {
         return line.section == section && (line.isHeader || !line.values.isEmpty());
     });
@@ -320,9 +320,10 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
         lines.insert(last.base(), std::move(added));
         return true;
     }
-    // A last line that runs on and says nothing, such as a remark that ends in a backslash, stays last.
+    // Lines at the end that run on and say nothing, such as a remark that ends in a backslash, stay last.
     auto at = lines.end();
-    if (!lines.empty() && lines.back().runsOn && lines.back().values.isEmpty())
+    while (at != lines.begin() && (std::prev(at)->runsOn || std::prev(at)->isTakenIn) &&
+           std::prev(at)->values.isEmpty())
         --at;
     std::vector<Line> block;
     if (at != lines.begin()) {
@@ -330,12 +331,58 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
         if (!Close(scratch, before, lineBreak))
             return false;
         if (!before.text.trimmed().isEmpty())
-            block.push_back({{}, lineBreak, false, false, before.section, {}});
+            block.push_back({{}, lineBreak, false, false, false, before.section, {}});
     }
-    block.push_back({spelling->header, lineBreak, true, false, section, {}});
+    block.push_back({spelling->header, lineBreak, true, false, false, section, {}});
     block.push_back(std::move(added));
     lines.insert(at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
     return true;
+}
+
+// Gives each line what the reader takes from it. The first line that the reader takes otherwise than it says, if any.
+std::optional<std::size_t> Judge(std::vector<Line>& lines, const std::vector<LineReading>& readings,
+                                 const Reading& whole)
+{
+    QString section;
+    IniValues byLines;
+    std::optional<std::size_t> unreadable;
+    // A quotation mark left open there takes in the rest of the text, as far as is known.
+    std::size_t opener = lines.size();
+    // A line that the one before takes in is no fault of its own.
+    const auto blame = [&](std::size_t index) {
+        if (index > opener && opener < lines.size())
+            return opener;
+        return index > 0 && lines[index - 1].runsOn ? index - 1 : index;
+    };
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        Line& line = lines[index];
+        const LineReading& reading = readings[index];
+        line.isHeader = reading.header.has_value() && opener == lines.size();
+        line.runsOn = reading.runsOn;
+        line.isTakenIn = opener < index;
+        if (opener == lines.size() && reading.runsOn && !reading.isKnown)
+            opener = index;
+        if (line.isHeader)
+            section = *reading.header;
+        line.section = section;
+        for (auto value = reading.values.begin(); value != reading.values.end(); ++value)
+            line.values.insert(PathIn(section, value.key()), *value);
+        byLines.insert(line.values);
+        // A line that runs on into what might tell is judged by what the whole text reads.
+        const bool isDropped =
+            reading.isKnown && !reading.header && line.values.isEmpty() && !IsBlankOrRemark(line.text);
+        if (!unreadable && (!reading.isWellFormed || isDropped))
+            unreadable = blame(index);
+    }
+    if (!unreadable && (!whole.isWellFormed || byLines != whole.values)) {
+        const auto differs = std::ranges::find_if(lines, [&](const Line& line) {
+            return std::ranges::any_of(line.values.keys(), [&](const QString& path) {
+                return whole.values.value(path) != byLines.value(path);
+            });
+        });
+        unreadable = differs == lines.end() ? 0 : blame(differs - lines.begin());
+    }
+    return unreadable;
 }
 
 } // namespace
@@ -352,44 +399,20 @@ std::optional<IniText> IniText::Read(const QByteArray& contents)
     const auto whole = text.m_scratch->Read(contents);
     text.m_hasByteOrderMark = contents.startsWith(kByteOrderMark);
     text.m_lines = LinesOf(QByteArrayView(contents).sliced(text.m_hasByteOrderMark ? kByteOrderMark.size() : 0));
-    const auto readings = ReadEach(*text.m_scratch, text.m_lines);
+    auto readings = ReadEach(*text.m_scratch, text.m_lines);
     if (!whole || !readings)
         return std::nullopt;
+    // The reader passes over the mark to find a section's header, but takes it for the beginning of a name.
+    if (text.m_hasByteOrderMark && !readings->empty() && !readings->front().header) {
+        Line first = text.m_lines.front();
+        first.text.prepend(kByteOrderMark.toByteArray());
+        auto reading = ReadAlone(*text.m_scratch, first, 0);
+        if (!reading)
+            return std::nullopt;
+        readings->front() = std::move(*reading);
+    }
     text.m_values = whole->values;
-
-    QString section;
-    IniValues byLines;
-    std::optional<std::size_t> unreadable;
-    for (std::size_t index = 0; index < text.m_lines.size(); ++index) {
-        Line& line = text.m_lines[index];
-        const LineReading& reading = (*readings)[index];
-        line.isHeader = reading.header.has_value();
-        line.runsOn = reading.runsOn;
-        section = reading.header.value_or(section);
-        line.section = section;
-        for (auto value = reading.values.begin(); value != reading.values.end(); ++value)
-            line.values.insert(PathIn(section, value.key()), *value);
-        byLines.insert(line.values);
-        // A line that runs on and takes in what might tell is judged by what the whole text reads.
-        const bool isDropped =
-            reading.isKnown && !line.isHeader && line.values.isEmpty() && !IsBlankOrRemark(line.text);
-        if (!unreadable && (!reading.isWellFormed || isDropped))
-            unreadable = index;
-    }
-    // Should the whole text still read otherwise, the line that ran on into the first line that it reads otherwise is
-    // named, or that line itself.
-    if (!unreadable && (!whole->isWellFormed || byLines != text.m_values)) {
-        const auto differs = std::ranges::find_if(text.m_lines, [&](const Line& line) {
-            return std::ranges::any_of(line.values.keys(), [&](const QString& path) {
-                return whole->values.value(path) != byLines.value(path);
-            });
-        });
-        const auto upTo = differs == text.m_lines.end() ? differs : std::next(differs);
-        const auto before = std::ranges::find_if(std::make_reverse_iterator(upTo), text.m_lines.rend(), &Line::runsOn);
-        unreadable = before != text.m_lines.rend()   ? std::prev(before.base()) - text.m_lines.begin()
-                     : differs == text.m_lines.end() ? 0
-                                                     : differs - text.m_lines.begin();
-    }
+    const std::optional<std::size_t> unreadable = Judge(text.m_lines, *readings, *whole);
     if (unreadable && !text.m_lines.empty())
         text.m_unreadable = UnreadableLine{*unreadable + 1, text.m_lines[*unreadable].text};
     else if (unreadable)
@@ -411,8 +434,9 @@ std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes
             wanted.remove(change.path);
     }
     const QByteArray changed = (m_hasByteOrderMark ? kByteOrderMark.toByteArray() : QByteArray()) + Joined(lines);
-    const auto reading = m_scratch->Read(changed);
-    if (!reading || !reading->isWellFormed || reading->values != wanted)
+    // Judged as the next start will judge it, so that no change of ours ever has the file set aside.
+    const auto read = Read(changed);
+    if (!read || read->FirstUnreadableLine() || read->Values() != wanted)
         return std::nullopt;
     return changed;
 }

@@ -45,7 +45,7 @@ public:
 
     // The text with each value given its new line where the reader takes it from, or added at the end of its section,
     // or with its lines taken out. Remarks, a byte order mark and the text's own line breaks stay. None where the
-    // reader would read the result otherwise than as these values with just these changes.
+    // reader would read the result otherwise than as these values with just these changes, or find it damaged.
     std::optional<QByteArray> Changed(const std::vector<IniChange>& changes) const;
 
     struct Line {
@@ -53,6 +53,7 @@ public:
         QByteArray end;   // its own line break, "" for a last line without one
         bool isHeader;    // of a section
         bool runsOn;      // into whatever follows it, which only blank lines or the end of the text may
+        bool isTakenIn;   // by a quotation mark left open above, as far as is known
         QString section;  // in force after it
         IniValues values; // that the reader takes from it, by their paths
     };

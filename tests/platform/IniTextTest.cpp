@@ -22,6 +22,7 @@ TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
     } cases[] = {
         {"[A]\nPlayer=mpv --title \\\"x\nShare=up\n", 0},
         {"\xEF\xBB\xBF[A]\n; mine\n  # by hand\n\nx=1\n", 0},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx=1\n\xEF\xBB\xBFy=2\n", 0},
         {"\t[A] ; mine\n[ B ]\nx=1\n[General]\ny=2\n", 0},
         {"[A]\nx=1\nx=2\n", 0},
         {"", 0},
@@ -81,6 +82,9 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
         {"[HKCU]\na=\"x y", {"HKLM/c", "2"}, "[HKCU]\na=x y\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\na=C:\\\n\n; mine\n", {"HKLM/c", "2"}, "[HKCU]\na=C:\\\n\n; mine\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\na=1\n# mine\\", {"HKLM/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nc=2\n# mine\\"},
+        {"[HKCU]\na=1\n[HKX] \"x\n[HKLM]\n; mine",
+         {"HKLM/c", "2"},
+         "[HKCU]\na=1\n\n[HKLM]\nc=2\n[HKX] \"x\n[HKLM]\n; mine"},
         // Taken out wherever the reader would find it, and nothing else.
         {"\xEF\xBB\xBF; mine\n[ HKCU ] ; x\nA%62=1\nc=2\nb=3\n",
          {"HKCU/Ab", std::nullopt},

@@ -339,38 +339,63 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
     return true;
 }
 
+// Which lines a quotation mark left open above takes in: from a line that leaves one open, the reader is asked after
+// each line whether a value that follows is read on its own.
+std::optional<std::vector<bool>> TakenIn(IniScratch& scratch, const QByteArray& mark, const std::vector<Line>& lines,
+                                         const std::vector<LineReading>& readings)
+{
+    qsizetype longest = 0;
+    for (const Line& line : lines)
+        longest = std::max(longest, line.text.size());
+    const QString marker = ProbeFor(lines.size(), longest).marker;
+    std::vector<bool> takenIn(lines.size(), false);
+    bool isOpen = false;
+    QByteArray above = mark;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        takenIn[index] = isOpen;
+        above += lines[index].text + lines[index].end;
+        const bool leavesOneOpen = readings[index].runsOn && !readings[index].isKnown;
+        if (!isOpen && !leavesOneOpen)
+            continue;
+        const auto reading =
+            scratch.Read(above + (lines[index].end.isEmpty() ? "\n" : "") + marker.toLatin1() + "=1\n");
+        if (!reading)
+            return std::nullopt;
+        isOpen = std::ranges::none_of(reading->values.keys(), [&](const QString& path) {
+            return path == marker || path.endsWith(u'/' + marker);
+        });
+    }
+    return takenIn;
+}
+
 // Gives each line what the reader takes from it. The first line that the reader takes otherwise than it says, if any.
 std::optional<std::size_t> Judge(std::vector<Line>& lines, const std::vector<LineReading>& readings,
-                                 const Reading& whole)
+                                 const std::vector<bool>& takenIn, const Reading& whole)
 {
     QString section;
     IniValues byLines;
     std::optional<std::size_t> unreadable;
-    // A quotation mark left open there takes in the rest of the text, as far as is known.
-    std::size_t opener = lines.size();
     // A line that the one before takes in is no fault of its own.
     const auto blame = [&](std::size_t index) {
-        if (index > opener && opener < lines.size())
-            return opener;
+        while (index > 0 && takenIn[index])
+            --index;
         return index > 0 && lines[index - 1].runsOn ? index - 1 : index;
     };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         Line& line = lines[index];
         const LineReading& reading = readings[index];
-        line.isHeader = reading.header.has_value() && opener == lines.size();
+        line.isHeader = reading.header.has_value() && !takenIn[index];
         line.runsOn = reading.runsOn;
-        line.isTakenIn = opener < index;
-        if (opener == lines.size() && reading.runsOn && !reading.isKnown)
-            opener = index;
+        line.isTakenIn = takenIn[index];
         if (line.isHeader)
             section = *reading.header;
         line.section = section;
         for (auto value = reading.values.begin(); value != reading.values.end(); ++value)
             line.values.insert(PathIn(section, value.key()), *value);
         byLines.insert(line.values);
-        // A line that runs on into what might tell is judged by what the whole text reads.
-        const bool isDropped =
-            reading.isKnown && !reading.header && line.values.isEmpty() && !IsBlankOrRemark(line.text);
+        // A line that runs on into what might tell, or that another takes in, is judged by what the whole text reads.
+        const bool isDropped = reading.isKnown && !line.isTakenIn && !reading.header && line.values.isEmpty() &&
+                               !IsBlankOrRemark(line.text);
         if (!unreadable && (!reading.isWellFormed || isDropped))
             unreadable = blame(index);
     }
@@ -412,7 +437,11 @@ std::optional<IniText> IniText::Read(const QByteArray& contents)
         readings->front() = std::move(*reading);
     }
     text.m_values = whole->values;
-    const std::optional<std::size_t> unreadable = Judge(text.m_lines, *readings, *whole);
+    const auto takenIn = TakenIn(*text.m_scratch, text.m_hasByteOrderMark ? kByteOrderMark.toByteArray() : QByteArray(),
+                                 text.m_lines, *readings);
+    if (!takenIn)
+        return std::nullopt;
+    const std::optional<std::size_t> unreadable = Judge(text.m_lines, *readings, *takenIn, *whole);
     if (unreadable && !text.m_lines.empty())
         text.m_unreadable = UnreadableLine{*unreadable + 1, text.m_lines[*unreadable].text};
     else if (unreadable)

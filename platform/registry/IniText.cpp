@@ -296,23 +296,44 @@ bool Close(IniScratch& scratch, Line& line, const QByteArray& lineBreak)
            (line.values.size() == 1 && Respell(scratch, line, line.values.firstKey(), line.values.first()));
 }
 
-bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& change, const QByteArray& lineBreak)
+// Where a value that the text does not have yet goes.
+enum class Placement {
+    InItsSection, // at the end of its section, or of the text
+    First,        // in a section of its own before all else, where no line above can take it in
+};
+
+// Before all that the text holds, so that what follows is read as it was, in no section until its own header.
+void PlaceFirst(std::vector<Line>& lines, const Spelling& spelling, Line added, const QByteArray& lineBreak)
+{
+    const std::vector<Line> block{{spelling.header, lineBreak, true, false, false, added.section, {}},
+                                  std::move(added),
+                                  {"[General]", lineBreak, true, false, false, QString(), {}}};
+    lines.insert(lines.begin(), block.begin(), block.end());
+}
+
+bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& change, const QByteArray& lineBreak,
+           Placement placement)
 {
     const auto takesIt = [&](const Line& line) { return line.values.contains(change.path); };
     if (!change.text) {
         std::erase_if(lines, takesIt);
         return true;
     }
-    // The reader takes the value from the last line that gives it.
-    if (const auto taken = std::ranges::find_if(lines | std::views::reverse, takesIt); taken != lines.rend())
+    // The reader takes the value from the last line that gives it, and not from within another line.
+    const auto readsIt = [&](const Line& line) { return !line.isTakenIn && takesIt(line); };
+    if (const auto taken = std::ranges::find_if(lines | std::views::reverse, readsIt); taken != lines.rend())
         return Respell(scratch, *taken, change.path, *change.text);
     const auto spelling = scratch.Written(change.path, *change.text);
     if (!spelling)
         return false;
     const QString section = SectionOf(change.path);
     Line added{spelling->line, lineBreak, false, false, false, section, {{change.path, *change.text}}};
+    if (placement == Placement::First) {
+        PlaceFirst(lines, *spelling, std::move(added), lineBreak);
+        return true;
+    }
     const auto last = std::ranges::find_if(lines | std::views::reverse, [&](const Line& line) {
-        return line.section == section && (line.isHeader || !line.values.isEmpty());
+        return !line.isTakenIn && line.section == section && (line.isHeader || !line.values.isEmpty());
     });
     if (last != lines.rend()) {
         if (!Close(scratch, *last, lineBreak))
@@ -320,10 +341,11 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
         lines.insert(last.base(), std::move(added));
         return true;
     }
-    // Lines at the end that run on and say nothing, such as a remark that ends in a backslash, stay last.
+    // Lines at the end that run on and say nothing, such as a remark that ends in a backslash, stay last, and so do
+    // those that a quotation mark left open takes in.
+    const auto staysLast = [](const Line& line) { return line.isTakenIn || (line.runsOn && line.values.isEmpty()); };
     auto at = lines.end();
-    while (at != lines.begin() && (std::prev(at)->runsOn || std::prev(at)->isTakenIn) &&
-           std::prev(at)->values.isEmpty())
+    while (at != lines.begin() && staysLast(*std::prev(at)))
         --at;
     std::vector<Line> block;
     if (at != lines.begin()) {
@@ -451,11 +473,21 @@ std::optional<IniText> IniText::Read(const QByteArray& contents)
 
 std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes) const
 {
+    // A text in which a quotation mark left open would take in what is added at the end of a section.
+    for (const bool placesFirst : {false, true}) {
+        if (auto changed = Changed(changes, placesFirst))
+            return changed;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes, bool placesFirst) const
+{
     std::vector<Line> lines = m_lines;
     IniValues wanted = m_values;
     const QByteArray lineBreak = LineBreakOf(lines);
     for (const IniChange& change : changes) {
-        if (!Apply(*m_scratch, lines, change, lineBreak))
+        if (!Apply(*m_scratch, lines, change, lineBreak, placesFirst ? Placement::First : Placement::InItsSection))
             return std::nullopt;
         if (change.text)
             wanted.insert(change.path, *change.text);

@@ -61,6 +61,9 @@ public:
 private:
     IniText() = default;
 
+    // With each new value in a section of its own before all else, or at the end of its section.
+    std::optional<QByteArray> Changed(const std::vector<IniChange>& changes, bool placesFirst) const;
+
     std::unique_ptr<IniScratch> m_scratch;
     bool m_hasByteOrderMark = false;
     std::vector<Line> m_lines;

@@ -119,11 +119,8 @@ std::optional<QString> KeepAside(const QString& fileName, const std::function<bo
 void Complain(const QString& fileName, const UnreadableLine& line, const std::optional<QString>& aside,
               std::string_view outcome)
 {
+    // Standard error shows the line's control characters escaped, as it does those of any name.
     QString text = QString::fromUtf8(line.text);
-    for (QChar& character : text) {
-        if (!character.isPrint())
-            character = u'?';
-    }
     if (constexpr qsizetype kMost = 80; text.size() > kMost)
         text = text.left(kMost) + "...";
     const QString where = aside ? "it is kept as " + *aside : QStringLiteral("it could not be kept aside");

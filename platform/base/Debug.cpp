@@ -28,11 +28,17 @@ std::string OnOneLine(std::string_view line)
     constexpr std::string_view kDigits("0123456789abcdef");
     constexpr unsigned char kSpace = 0x20;
     constexpr unsigned char kDelete = 0x7F;
-    constexpr unsigned char kC1Lead = 0xC2; // in UTF-8, U+0080 to U+009F follow it with their own code, 100xxxxx
+    // In UTF-8, U+0080 to U+009F are this byte followed by their own code.
+    constexpr unsigned char kC1Lead = 0xC2;
+    constexpr unsigned char kC1First = 0x80;
+    constexpr unsigned char kC1Last = 0x9F;
+    constexpr int kDigitBits = 4;
+    constexpr unsigned char kLastDigit = 0xF;
     std::string shown;
     for (std::size_t index = 0; index < line.size(); ++index) {
         auto code = static_cast<unsigned char>(line[index]);
-        if (code == kC1Lead && index + 1 < line.size() && (static_cast<unsigned char>(line[index + 1]) >> 5) == 0b100)
+        const auto next = index + 1 < line.size() ? static_cast<unsigned char>(line[index + 1]) : 0;
+        if (code == kC1Lead && next >= kC1First && next <= kC1Last)
             code = static_cast<unsigned char>(line[++index]);
         else if (code >= kSpace && code != kDelete) {
             shown += line[index];
@@ -42,7 +48,7 @@ std::string OnOneLine(std::string_view line)
         if (letter != std::end(kLetters))
             shown += {'\\', letter->second};
         else
-            shown += {'\\', 'x', kDigits[code >> 4], kDigits[code & 0xF]};
+            shown += {'\\', 'x', kDigits[code >> kDigitBits], kDigits[code & kLastDigit]};
     }
     return shown;
 }

@@ -14,6 +14,9 @@ namespace {
 // As some editors begin a file of UTF-8. The reader passes over it.
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
+// What the reader takes to end every section, so that what follows is in none.
+constexpr QByteArrayView kNoSectionHeader("[General]");
+
 // Beyond this, the lines are read one file each rather than all in one.
 constexpr qsizetype kLargestJointReading = 1 << 20;
 
@@ -307,7 +310,7 @@ void PlaceFirst(std::vector<Line>& lines, const Spelling& spelling, Line added, 
 {
     const std::vector<Line> block{{spelling.header, lineBreak, true, false, false, added.section, {}},
                                   std::move(added),
-                                  {"[General]", lineBreak, true, false, false, QString(), {}}};
+                                  {kNoSectionHeader.toByteArray(), lineBreak, true, false, false, QString(), {}}};
     lines.insert(lines.begin(), block.begin(), block.end());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/files/Descriptor.h"
 #include "platform/files/Mounts.h"
 #include "platform/registry/RegistryFile.h"
 #include "tests/support/DeviceTest.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <gmock/gmock.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,23 +38,25 @@ std::string HostFile(std::string_view name)
     return (platform::DeviceFolder() / "Windows" / name).string();
 }
 
-// Each start in a process of its own, as the gallery's are, and all let go at the same moment.
+// Each start in a process of its own, as the gallery's are, and all let go at the same moment: when the gate closes.
 void StartAtOnce(int count, void (*start)())
 {
-    std::array<int, 2> gate{};
-    ASSERT_EQ(pipe(gate.data()), 0);
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe(ends.data()), 0);
+    platform::Descriptor gate(ends[0]);
+    std::optional<platform::Descriptor> opener(std::in_place, ends[1]);
     std::vector<pid_t> starts;
     for (int index = 0; index < count; ++index) {
         const pid_t child = fork();
+        ASSERT_GE(child, 0);
         if (child == 0) {
-            close(gate[1]);
+            opener.reset();
             char nothing = 0;
-            std::_Exit(read(gate[0], &nothing, 1) == 0 ? (start(), EXIT_SUCCESS) : EXIT_FAILURE);
+            std::_Exit(read(gate.Get(), &nothing, 1) == 0 ? (start(), EXIT_SUCCESS) : EXIT_FAILURE);
         }
         starts.push_back(child);
     }
-    close(gate[0]);
-    close(gate[1]);
+    opener.reset();
     for (const pid_t child : starts) {
         int status = 0;
         EXPECT_EQ(waitpid(child, &status, 0), child);

@@ -17,8 +17,14 @@ constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 // What the reader takes to end every section, so that what follows is in none.
 constexpr QByteArrayView kNoSectionHeader("[General]");
 
-// Beyond this, the lines are read one file each rather than all in one.
-constexpr qsizetype kLargestJointReading = 1 << 20;
+// Lines are read together in runs of at most this much text, or one line where it is longer, so that no reading grows
+// with the file.
+constexpr qsizetype kMostJointText = 1 << 20;
+
+// The names that tell the lines of a run apart are longer than its longest line. A run's names take at most this many
+// times its text, and this much besides, so that one long line among many short ones makes no reading of theirs grow.
+constexpr qsizetype kMostNameShare = 4;
+constexpr qsizetype kNameRoom = 4096;
 
 using Line = IniText::Line;
 
@@ -57,6 +63,8 @@ public:
         file.close();
         Reading reading{{}, true};
         {
+            // Asked before the first look-up, the reader speaks of the sections' headers alone: afterwards it would
+            // call every line ill-formed that it drops, a remark of the user's as much as a value lost.
             const QSettings settings(name, QSettings::IniFormat);
             reading.isWellFormed = settings.status() == QSettings::NoError;
             for (const QString& path : settings.allKeys()) {
@@ -97,6 +105,12 @@ private:
 };
 
 namespace {
+
+// Lines from `begin` up to `end`.
+struct Span {
+    std::size_t begin;
+    std::size_t end;
+};
 
 std::vector<Line> LinesOf(QByteArrayView contents)
 {
@@ -139,6 +153,52 @@ bool IsBlankOrRemark(const QByteArray& text)
     return trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#');
 }
 
+// Past the line at `index` and those that it takes in.
+std::size_t GroupEnd(const std::vector<Line>& lines, std::size_t index)
+{
+    do
+        ++index;
+    while (index < lines.size() && lines[index].isTakenIn);
+    return index;
+}
+
+// The line that takes in the one at `index`, or that line itself.
+std::size_t OpenerOf(const std::vector<Line>& lines, std::size_t index)
+{
+    while (index > 0 && lines[index].isTakenIn)
+        --index;
+    return index;
+}
+
+qsizetype LongestIn(const std::vector<Line>& lines, Span span)
+{
+    qsizetype longest = 0;
+    for (std::size_t index = span.begin; index < span.end; ++index)
+        longest = std::max(longest, lines[index].text.size());
+    return longest;
+}
+
+// The lines of a span in runs to be read together, each within the bounds above.
+std::vector<Span> RunsIn(const std::vector<Line>& lines, Span span)
+{
+    std::vector<Span> runs;
+    qsizetype text = 0;
+    qsizetype longest = 0;
+    for (std::size_t index = span.begin; index < span.end; ++index) {
+        const qsizetype size = lines[index].text.size();
+        const auto count = runs.empty() ? 0 : static_cast<qsizetype>(index - runs.back().begin) + 1;
+        if (count == 0 || text + size > kMostJointText ||
+            count * (std::max(longest, size) + 1) > kMostNameShare * (text + size) + kNameRoom) {
+            runs.push_back({index, index});
+            text = longest = 0;
+        }
+        runs.back().end = index + 1;
+        text += size;
+        longest = std::max(longest, size);
+    }
+    return runs;
+}
+
 // Each line is read under a section of its own and followed by a value of its own. No line can name either, as a
 // name is never longer than the line that spells it.
 struct Probe {
@@ -161,6 +221,7 @@ QByteArray ProbeText(const QByteArray& line, const Probe& probe)
 struct LineReading {
     bool isMarkerRead = false;     // the probe's value after it, on its own
     bool runsOn = false;           // into what follows it
+    bool leavesOpen = false;       // a quotation mark, which takes in all that follows
     bool isKnown = true;           // whether the line begins a section, or not
     bool isWellFormed = true;      // known only when the line was read by itself
     std::optional<QString> header; // the section that the line begins
@@ -211,55 +272,132 @@ std::optional<LineReading> ReadProbe(IniScratch& scratch, const QByteArray& text
     return std::move(lines->front());
 }
 
-// A line that runs on into the value after it is read once more: a backslash at its end takes in one blank line, and
-// what the line begins is known after that. A quotation mark left open takes in all that follows, so the line is then
-// read with nothing after it, for what it says by itself.
-std::optional<LineReading> ReadAlone(IniScratch& scratch, const Line& line, std::size_t index)
+// A line, or one with the lines that it takes in, by itself. Where it runs on into the value after it, it is read once
+// more: a backslash at its end takes in one blank line, and what the line begins is known after that. A quotation mark
+// left open takes in all that follows, so the line is then read with nothing after it, for what it says, and with the
+// quotation mark closed, for the section that it begins.
+std::optional<LineReading> ReadAlone(IniScratch& scratch, const QByteArray& text, const QByteArray& end,
+                                     std::size_t index)
 {
-    const Probe probe = ProbeFor(index, line.text.size());
+    const Probe probe = ProbeFor(index, text.size());
     const QByteArray section = '[' + probe.section.toLatin1() + "]\n";
-    auto reading = ReadProbe(scratch, ProbeText(line.text, probe), probe);
+    const QByteArray marker = probe.marker.toLatin1() + "=1\n";
+    auto reading = ReadProbe(scratch, section + text + '\n' + marker, probe);
     if (!reading || reading->isMarkerRead)
         return reading;
-    reading = ReadProbe(scratch, section + line.text + line.end + "\n\n" + probe.marker.toLatin1() + "=1\n", probe);
-    if (reading && !reading->isMarkerRead)
-        reading = ReadProbe(scratch, section + line.text + line.end, probe);
-    if (reading) {
-        reading->isKnown = reading->isMarkerRead;
-        reading->runsOn = true;
+    reading = ReadProbe(scratch, section + text + end + "\n\n" + marker, probe);
+    if (reading && !reading->isMarkerRead) {
+        reading = ReadProbe(scratch, section + text + end, probe);
+        const auto closed =
+            ReadProbe(scratch, section + text + (end.isEmpty() ? QByteArray("\n") : end) + "\"\n" + marker, probe);
+        if (!reading || !closed)
+            return std::nullopt;
+        reading->leavesOpen = true;
+        reading->isKnown = closed->isMarkerRead;
+        reading->header = closed->header;
     }
+    if (reading)
+        reading->runsOn = true;
     return reading;
 }
 
-// All lines at once, as they usually read. Where that is not so, the reader takes each line by itself, so that a line
-// that it reads together with the next, or calls ill-formed, is known as such.
-std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
+// A run of lines at once, as they usually read. Where that is not so, its halves are read again, down to the lines
+// that the reader reads together with the next, or calls ill-formed, each read by itself.
+bool ReadRun(IniScratch& scratch, const std::vector<Line>& lines, Span run, std::vector<LineReading>& readings)
 {
-    qsizetype longest = 0;
-    for (const Line& line : lines)
-        longest = std::max(longest, line.text.size());
+    if (run.end - run.begin == 1) {
+        auto reading = ReadAlone(scratch, lines[run.begin].text, lines[run.begin].end, run.begin);
+        if (reading)
+            readings[run.begin] = std::move(*reading);
+        return reading.has_value();
+    }
+    const qsizetype longest = LongestIn(lines, run);
     std::vector<Probe> probes;
     QByteArray joint;
-    for (std::size_t index = 0; index < lines.size() && joint.size() <= kLargestJointReading; ++index) {
+    for (std::size_t index = run.begin; index < run.end; ++index) {
         probes.push_back(ProbeFor(index, longest));
         joint += ProbeText(lines[index].text, probes.back());
     }
-    if (joint.size() <= kLargestJointReading) {
-        const auto reading = scratch.Read(joint);
-        if (!reading)
-            return std::nullopt;
-        if (auto readings = ReadingsIn(*reading, probes);
-            readings && reading->isWellFormed && std::ranges::all_of(*readings, &LineReading::isMarkerRead))
-            return readings;
+    const auto reading = scratch.Read(joint);
+    if (!reading)
+        return false;
+    if (auto each = ReadingsIn(*reading, probes);
+        each && reading->isWellFormed && std::ranges::all_of(*each, &LineReading::isMarkerRead)) {
+        std::ranges::move(*each, readings.begin() + static_cast<std::ptrdiff_t>(run.begin));
+        return true;
     }
-    std::vector<LineReading> readings;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        auto reading = ReadAlone(scratch, lines[index], index);
-        if (!reading)
+    const std::size_t middle = run.begin + (run.end - run.begin) / 2;
+    return ReadRun(scratch, lines, {run.begin, middle}, readings) &&
+           ReadRun(scratch, lines, {middle, run.end}, readings);
+}
+
+std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
+{
+    std::vector<LineReading> readings(lines.size());
+    for (const Span run : RunsIn(lines, {0, lines.size()})) {
+        if (!ReadRun(scratch, lines, run, readings))
             return std::nullopt;
-        readings.push_back(std::move(*reading));
     }
     return readings;
+}
+
+// Which lines a quotation mark left open above takes in. From the first line that leaves one open, each line is
+// followed by a blank line, which ends what a backslash runs on, and by a value of its own, which the reader reads on
+// its own only where no quotation mark is open. A run that begins within one opens one of its own first.
+std::optional<std::vector<bool>> TakenIn(IniScratch& scratch, QByteArrayView mark, const std::vector<Line>& lines,
+                                         const std::vector<LineReading>& readings)
+{
+    std::vector<bool> takenIn(lines.size(), false);
+    const auto first = std::ranges::find_if(readings, &LineReading::leavesOpen) - readings.begin();
+    bool isOpen = false;
+    for (const Span run : RunsIn(lines, {static_cast<std::size_t>(first), lines.size()})) {
+        const qsizetype longest = LongestIn(lines, run);
+        QByteArray text = run.begin == 0 ? mark.toByteArray() : QByteArray();
+        if (isOpen)
+            text += "\"\n";
+        std::vector<QString> markers;
+        for (std::size_t index = run.begin; index < run.end; ++index) {
+            markers.push_back(ProbeFor(index, longest).marker);
+            text += lines[index].text + lines[index].end + "\n\n" + markers.back().toLatin1() + "=1\n";
+        }
+        const auto reading = scratch.Read(text);
+        if (!reading)
+            return std::nullopt;
+        QSet<QString> names;
+        for (auto value = reading->values.keyBegin(); value != reading->values.keyEnd(); ++value)
+            names.insert(value->sliced(value->lastIndexOf(u'/') + 1));
+        for (std::size_t index = run.begin; index < run.end; ++index) {
+            takenIn[index] = isOpen;
+            isOpen = !names.contains(markers[index - run.begin]);
+        }
+    }
+    return takenIn;
+}
+
+// A line that takes in the lines after it is read with them, as the reader reads them. So is the first line with the
+// mark before it, unless it begins a section: the reader passes over the mark to find a section's header, but takes it
+// for the beginning of a name.
+bool ReadGroups(IniScratch& scratch, QByteArrayView mark, const std::vector<Line>& lines,
+                const std::vector<bool>& takenIn, std::vector<LineReading>& readings)
+{
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const bool isMarked = index == 0 && !mark.isEmpty() && !readings.front().header;
+        std::size_t end = index + 1;
+        while (end < lines.size() && takenIn[end])
+            ++end;
+        if (end == index + 1 && !isMarked)
+            continue;
+        QByteArray text = isMarked ? mark.toByteArray() : QByteArray();
+        for (std::size_t line = index; line < end; ++line)
+            text += lines[line].text + (line + 1 < end ? lines[line].end : QByteArray());
+        auto reading = ReadAlone(scratch, text, lines[end - 1].end, index);
+        if (!reading)
+            return false;
+        reading->leavesOpen = readings[index].leavesOpen;
+        readings[index] = std::move(*reading);
+        index = end - 1;
+    }
+    return true;
 }
 
 QString PathIn(const QString& section, const QString& name)
@@ -279,24 +417,187 @@ QString NameIn(const QString& section, const QString& path)
     return section.isEmpty() ? path : path.sliced(section.size() + 1);
 }
 
-// A line's new spelling, the writer's, under any section's header: only the line is kept.
-bool Respell(IniScratch& scratch, Line& line, const QString& path, const QVariant& value)
+// A value that more than one line gives as the reader reads it, and those lines.
+struct Contest {
+    QString path;
+    std::vector<std::size_t> lines;
+};
+
+struct Judgement {
+    std::optional<std::size_t> unreadable; // the first line that the reader takes otherwise than it says
+    std::vector<Contest> contests;
+};
+
+// Gives each line what the reader takes from it. A value may be given by several lines: the reader's reading of the
+// whole tells which it takes, unless they give it alike.
+Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readings, const std::vector<bool>& takenIn,
+                const Reading& whole)
 {
-    const auto spelling = scratch.Written(PathIn(QStringLiteral("s"), NameIn(line.section, path)), value);
-    if (!spelling)
+    Judgement judgement;
+    const auto blame = [&](std::size_t index) {
+        judgement.unreadable = std::min(judgement.unreadable.value_or(index), index);
+    };
+    const auto openerOf = [&](std::size_t index) {
+        while (index > 0 && takenIn[index])
+            --index;
+        return index;
+    };
+    // A line that the one before takes in, or runs on into, is no fault of its own.
+    const auto culprit = [&](std::size_t index) {
+        index = openerOf(index);
+        return index > 0 && lines[openerOf(index - 1)].runsOn ? openerOf(index - 1) : index;
+    };
+    QString section;
+    QHash<QString, std::vector<std::size_t>> givers;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        Line& line = lines[index];
+        const LineReading& reading = readings[index];
+        line.isTakenIn = takenIn[index];
+        line.isHeader = reading.header.has_value() && !line.isTakenIn;
+        line.runsOn = reading.runsOn && !line.isTakenIn;
+        if (line.isHeader)
+            section = *reading.header;
+        line.section = section;
+        for (auto value = reading.values.begin(); value != reading.values.end() && !line.isTakenIn; ++value) {
+            const QString path = PathIn(section, value.key());
+            line.values.insert(path, *value);
+            givers[path].push_back(index);
+        }
+        // One rule for any line that the reader takes nothing from, whatever the line holds, and for one that says a
+        // value by itself where the line above takes it in. A line whose section cannot be told is judged as a whole.
+        const bool isDropped = reading.isKnown && !line.isTakenIn && !reading.header && reading.values.isEmpty() &&
+                               !IsBlankOrRemark(line.text);
+        const bool isSwallowed = line.isTakenIn && !reading.values.isEmpty();
+        if (!reading.isWellFormed || isDropped || isSwallowed)
+            blame(culprit(index));
+    }
+    // A value that no line gives comes of lines that run on into others.
+    const auto firstRunningOn = [&] {
+        const auto runsOn = std::ranges::find_if(lines, &Line::runsOn);
+        return runsOn == lines.end() ? 0 : static_cast<std::size_t>(runsOn - lines.begin());
+    };
+    // What the whole reads otherwise than its lines is judged only where no line is at fault by itself.
+    const std::optional<std::size_t> first = judgement.unreadable;
+    const bool isLineAtFault = first.has_value();
+    if (!whole.isWellFormed && !lines.empty())
+        blame(firstRunningOn());
+    for (auto value = whole.values.begin(); value != whole.values.end(); ++value) {
+        const auto giving = givers.constFind(value.key());
+        if (giving == givers.cend()) {
+            blame(firstRunningOn());
+            continue;
+        }
+        Contest contest{value.key(), {}};
+        std::ranges::copy_if(*giving, std::back_inserter(contest.lines),
+                             [&](std::size_t index) { return lines[index].values.value(value.key()) == *value; });
+        if (contest.lines.empty())
+            blame(culprit(giving->front()));
+        else if (contest.lines.size() == 1)
+            lines[contest.lines.front()].readHere.insert(value.key());
+        else
+            judgement.contests.push_back(std::move(contest));
+    }
+    for (auto giving = givers.cbegin(); giving != givers.cend(); ++giving) {
+        if (!whole.values.contains(giving.key()))
+            blame(culprit(giving->front()));
+    }
+    if (isLineAtFault)
+        judgement.unreadable = first;
+    return judgement;
+}
+
+// A value that several lines give alike is read from the one whose value the reader reads once each of them has been
+// given a value of its own.
+bool Settle(IniScratch& scratch, QByteArrayView mark, std::vector<Line>& lines, const std::vector<Contest>& contests)
+{
+    if (contests.empty())
+        return true;
+    std::vector<std::optional<QByteArray>> spelt(lines.size());
+    for (const Contest& contest : contests) {
+        for (std::size_t entrant = 0; entrant < contest.lines.size(); ++entrant) {
+            const Line& line = lines[contest.lines[entrant]];
+            const auto spelling = scratch.Written(PathIn(QStringLiteral("s"), NameIn(line.section, contest.path)),
+                                                  QString::number(entrant));
+            if (!spelling)
+                return false;
+            spelt[contest.lines[entrant]] = spelling->line;
+        }
+    }
+    QByteArray text = mark.toByteArray();
+    for (std::size_t index = 0; index < lines.size();) {
+        const std::size_t end = spelt[index] ? GroupEnd(lines, index) : index + 1;
+        text += spelt[index].value_or(lines[index].text) + lines[end - 1].end;
+        index = end;
+    }
+    const auto reading = scratch.Read(text);
+    if (!reading)
         return false;
-    line = {spelling->line, line.end, false, false, false, line.section, {{path, value}}};
+    for (const Contest& contest : contests) {
+        bool isNumber = false;
+        const std::size_t entrant = reading->values.value(contest.path).toString().toULongLong(&isNumber);
+        // Were the reader ever to take none of them, the change is judged all the same before it is made.
+        lines[isNumber && entrant < contest.lines.size() ? contest.lines[entrant] : contest.lines.back()]
+            .readHere.insert(contest.path);
+    }
     return true;
 }
 
-// So that what is added after the line is read by itself. A line that runs on is given the writer's spelling of what
-// it says.
-bool Close(IniScratch& scratch, Line& line, const QByteArray& lineBreak)
+// What follows the value on a line as a remark, with the blanks before it, as the reader tells it: the value reads the
+// same without it, and it reads as nothing by itself. Once the value has ended, what follows changes nothing, so the
+// sign that begins the remark is found by halves.
+QByteArray RemarkAfter(IniScratch& scratch, const QByteArray& text)
 {
-    if (line.end.isEmpty())
-        line.end = lineBreak;
-    return !line.runsOn ||
-           (line.values.size() == 1 && Respell(scratch, line, line.values.firstKey(), line.values.first()));
+    std::vector<qsizetype> signs;
+    for (qsizetype at = text.indexOf(';'); at >= 0; at = text.indexOf(';', at + 1))
+        signs.push_back(at);
+    if (signs.empty())
+        return {};
+    const auto valuesOf = [&](QByteArrayView part) {
+        const auto reading = scratch.Read("[s]\n" + part.toByteArray() + '\n');
+        return reading ? std::optional(reading->values) : std::nullopt;
+    };
+    const auto full = valuesOf(text);
+    if (!full || full->isEmpty())
+        return {};
+    const auto sign =
+        std::ranges::partition_point(signs, [&](qsizetype at) { return valuesOf(text.left(at)) != full; });
+    if (sign == signs.end() || valuesOf(text.sliced(*sign)) != IniValues())
+        return {};
+    qsizetype from = *sign;
+    while (from > 0 && (text[from - 1] == ' ' || text[from - 1] == '\t'))
+        --from;
+    return text.sliced(from);
+}
+
+// A line's new spelling, the writer's, under any section's header: only the line is kept, with a remark after it. The
+// lines that it took in go with the old value.
+bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, const QString& path,
+             const QVariant& value)
+{
+    Line& line = lines[index];
+    const auto spelling = scratch.Written(PathIn(QStringLiteral("s"), NameIn(line.section, path)), value);
+    if (!spelling)
+        return false;
+    const std::size_t end = GroupEnd(lines, index);
+    const QByteArray remark = end == index + 1 && !line.runsOn ? RemarkAfter(scratch, line.text) : QByteArray();
+    line = {spelling->line + remark, lines[end - 1].end, false, false, false, line.section, {{path, value}}, {path}};
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index + 1),
+                lines.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+// So that what is added after the line, and the lines that it takes in, is read by itself. A line that runs on is
+// given the writer's spelling of what it says. Where the added lines go.
+std::optional<std::size_t> Close(IniScratch& scratch, std::vector<Line>& lines, std::size_t index,
+                                 const QByteArray& lineBreak)
+{
+    if (const IniValues said = lines[index].values;
+        lines[index].runsOn && (said.size() != 1 || !Respell(scratch, lines, index, said.firstKey(), said.first())))
+        return std::nullopt;
+    const std::size_t end = GroupEnd(lines, index);
+    if (lines[end - 1].end.isEmpty())
+        lines[end - 1].end = lineBreak;
+    return end;
 }
 
 // Where a value that the text does not have yet goes.
@@ -308,29 +609,37 @@ enum class Placement {
 // Before all that the text holds, so that what follows is read as it was, in no section until its own header.
 void PlaceFirst(std::vector<Line>& lines, const Spelling& spelling, Line added, const QByteArray& lineBreak)
 {
-    const std::vector<Line> block{{spelling.header, lineBreak, true, false, false, added.section, {}},
+    const std::vector<Line> block{{spelling.header, lineBreak, true, false, false, added.section, {}, {}},
                                   std::move(added),
-                                  {kNoSectionHeader.toByteArray(), lineBreak, true, false, false, QString(), {}}};
+                                  {kNoSectionHeader.toByteArray(), lineBreak, true, false, false, QString(), {}, {}}};
     lines.insert(lines.begin(), block.begin(), block.end());
 }
 
 bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& change, const QByteArray& lineBreak,
            Placement placement)
 {
-    const auto takesIt = [&](const Line& line) { return line.values.contains(change.path); };
     if (!change.text) {
-        std::erase_if(lines, takesIt);
+        // Every line that gives the value goes, with the lines that it takes in.
+        std::vector<Line> kept;
+        for (std::size_t index = 0; index < lines.size();) {
+            const std::size_t end = GroupEnd(lines, index);
+            if (!lines[index].values.contains(change.path))
+                std::move(lines.begin() + static_cast<std::ptrdiff_t>(index),
+                          lines.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(kept));
+            index = end;
+        }
+        lines = std::move(kept);
         return true;
     }
-    // The reader takes the value from the last line that gives it, and not from within another line.
-    const auto readsIt = [&](const Line& line) { return !line.isTakenIn && takesIt(line); };
-    if (const auto taken = std::ranges::find_if(lines | std::views::reverse, readsIt); taken != lines.rend())
-        return Respell(scratch, *taken, change.path, *change.text);
+    if (const auto taken =
+            std::ranges::find_if(lines, [&](const Line& line) { return line.readHere.contains(change.path); });
+        taken != lines.end())
+        return Respell(scratch, lines, static_cast<std::size_t>(taken - lines.begin()), change.path, *change.text);
     const auto spelling = scratch.Written(change.path, *change.text);
     if (!spelling)
         return false;
     const QString section = SectionOf(change.path);
-    Line added{spelling->line, lineBreak, false, false, false, section, {{change.path, *change.text}}};
+    Line added{spelling->line, lineBreak, false, false, false, section, {{change.path, *change.text}}, {change.path}};
     if (placement == Placement::First) {
         PlaceFirst(lines, *spelling, std::move(added), lineBreak);
         return true;
@@ -339,100 +648,31 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
         return !line.isTakenIn && line.section == section && (line.isHeader || !line.values.isEmpty());
     });
     if (last != lines.rend()) {
-        if (!Close(scratch, *last, lineBreak))
-            return false;
-        lines.insert(last.base(), std::move(added));
-        return true;
+        const auto at = Close(scratch, lines, static_cast<std::size_t>(lines.rend() - last) - 1, lineBreak);
+        if (at)
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*at), std::move(added));
+        return at.has_value();
     }
-    // Lines at the end that run on and say nothing, such as a remark that ends in a backslash, stay last, and so do
-    // those that a quotation mark left open takes in.
-    const auto staysLast = [](const Line& line) { return line.isTakenIn || (line.runsOn && line.values.isEmpty()); };
-    auto at = lines.end();
-    while (at != lines.begin() && staysLast(*std::prev(at)))
-        --at;
+    // Lines at the end that run on and say nothing, such as a remark that ends in a backslash or a line whose quotation
+    // mark takes in the rest, stay last with the lines that they take in.
+    const auto staysLast = [&](const Line& line) { return line.runsOn && line.values.isEmpty(); };
+    std::size_t at = lines.size();
+    while (at > 0 && staysLast(lines[OpenerOf(lines, at - 1)]))
+        at = OpenerOf(lines, at - 1);
     std::vector<Line> block;
-    if (at != lines.begin()) {
-        Line& before = *std::prev(at);
-        if (!Close(scratch, before, lineBreak))
+    if (at > 0) {
+        const auto end = Close(scratch, lines, OpenerOf(lines, at - 1), lineBreak);
+        if (!end)
             return false;
-        if (!before.text.trimmed().isEmpty())
-            block.push_back({{}, lineBreak, false, false, false, before.section, {}});
+        at = *end;
+        if (!lines[at - 1].text.trimmed().isEmpty())
+            block.push_back({{}, lineBreak, false, false, false, lines[at - 1].section, {}, {}});
     }
-    block.push_back({spelling->header, lineBreak, true, false, false, section, {}});
+    block.push_back({spelling->header, lineBreak, true, false, false, section, {}, {}});
     block.push_back(std::move(added));
-    lines.insert(at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(block.begin()),
+                 std::make_move_iterator(block.end()));
     return true;
-}
-
-// Which lines a quotation mark left open above takes in: from a line that leaves one open, the reader is asked after
-// each line whether a value that follows is read on its own.
-std::optional<std::vector<bool>> TakenIn(IniScratch& scratch, const QByteArray& mark, const std::vector<Line>& lines,
-                                         const std::vector<LineReading>& readings)
-{
-    qsizetype longest = 0;
-    for (const Line& line : lines)
-        longest = std::max(longest, line.text.size());
-    const QString marker = ProbeFor(lines.size(), longest).marker;
-    std::vector<bool> takenIn(lines.size(), false);
-    bool isOpen = false;
-    QByteArray above = mark;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        takenIn[index] = isOpen;
-        above += lines[index].text + lines[index].end;
-        const bool leavesOneOpen = readings[index].runsOn && !readings[index].isKnown;
-        if (!isOpen && !leavesOneOpen)
-            continue;
-        const auto reading =
-            scratch.Read(above + (lines[index].end.isEmpty() ? "\n" : "") + marker.toLatin1() + "=1\n");
-        if (!reading)
-            return std::nullopt;
-        isOpen = std::ranges::none_of(reading->values.keys(), [&](const QString& path) {
-            return path == marker || path.endsWith(u'/' + marker);
-        });
-    }
-    return takenIn;
-}
-
-// Gives each line what the reader takes from it. The first line that the reader takes otherwise than it says, if any.
-std::optional<std::size_t> Judge(std::vector<Line>& lines, const std::vector<LineReading>& readings,
-                                 const std::vector<bool>& takenIn, const Reading& whole)
-{
-    QString section;
-    IniValues byLines;
-    std::optional<std::size_t> unreadable;
-    // A line that the one before takes in is no fault of its own.
-    const auto blame = [&](std::size_t index) {
-        while (index > 0 && takenIn[index])
-            --index;
-        return index > 0 && lines[index - 1].runsOn ? index - 1 : index;
-    };
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        Line& line = lines[index];
-        const LineReading& reading = readings[index];
-        line.isHeader = reading.header.has_value() && !takenIn[index];
-        line.runsOn = reading.runsOn;
-        line.isTakenIn = takenIn[index];
-        if (line.isHeader)
-            section = *reading.header;
-        line.section = section;
-        for (auto value = reading.values.begin(); value != reading.values.end(); ++value)
-            line.values.insert(PathIn(section, value.key()), *value);
-        byLines.insert(line.values);
-        // A line that runs on into what might tell, or that another takes in, is judged by what the whole text reads.
-        const bool isDropped = reading.isKnown && !line.isTakenIn && !reading.header && line.values.isEmpty() &&
-                               !IsBlankOrRemark(line.text);
-        if (!unreadable && (!reading.isWellFormed || isDropped))
-            unreadable = blame(index);
-    }
-    if (!unreadable && (!whole.isWellFormed || byLines != whole.values)) {
-        const auto differs = std::ranges::find_if(lines, [&](const Line& line) {
-            return std::ranges::any_of(line.values.keys(), [&](const QString& path) {
-                return whole.values.value(path) != byLines.value(path);
-            });
-        });
-        unreadable = differs == lines.end() ? 0 : blame(differs - lines.begin());
-    }
-    return unreadable;
 }
 
 } // namespace
@@ -446,31 +686,25 @@ std::optional<IniText> IniText::Read(const QByteArray& contents)
     text.m_scratch = std::make_unique<IniScratch>();
     if (!text.m_scratch->IsValid())
         return std::nullopt;
-    const auto whole = text.m_scratch->Read(contents);
+    IniScratch& scratch = *text.m_scratch;
+    const auto whole = scratch.Read(contents);
     text.m_hasByteOrderMark = contents.startsWith(kByteOrderMark);
-    text.m_lines = LinesOf(QByteArrayView(contents).sliced(text.m_hasByteOrderMark ? kByteOrderMark.size() : 0));
-    auto readings = ReadEach(*text.m_scratch, text.m_lines);
+    const QByteArrayView mark = text.m_hasByteOrderMark ? kByteOrderMark : QByteArrayView();
+    text.m_lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
+    auto readings = ReadEach(scratch, text.m_lines);
     if (!whole || !readings)
         return std::nullopt;
-    // The reader passes over the mark to find a section's header, but takes it for the beginning of a name.
-    if (text.m_hasByteOrderMark && !readings->empty() && !readings->front().header) {
-        Line first = text.m_lines.front();
-        first.text.prepend(kByteOrderMark.toByteArray());
-        auto reading = ReadAlone(*text.m_scratch, first, 0);
-        if (!reading)
-            return std::nullopt;
-        readings->front() = std::move(*reading);
-    }
-    text.m_values = whole->values;
-    const auto takenIn = TakenIn(*text.m_scratch, text.m_hasByteOrderMark ? kByteOrderMark.toByteArray() : QByteArray(),
-                                 text.m_lines, *readings);
-    if (!takenIn)
+    const auto takenIn = TakenIn(scratch, mark, text.m_lines, *readings);
+    if (!takenIn || !ReadGroups(scratch, mark, text.m_lines, *takenIn, *readings))
         return std::nullopt;
-    const std::optional<std::size_t> unreadable = Judge(text.m_lines, *readings, *takenIn, *whole);
-    if (unreadable && !text.m_lines.empty())
+    text.m_values = whole->values;
+    const Judgement judgement = Judge(text.m_lines, *readings, *takenIn, *whole);
+    if (const auto unreadable = judgement.unreadable; unreadable && !text.m_lines.empty())
         text.m_unreadable = UnreadableLine{*unreadable + 1, text.m_lines[*unreadable].text};
     else if (unreadable)
         text.m_unreadable = UnreadableLine{1, {}};
+    else if (!Settle(scratch, mark, text.m_lines, judgement.contests))
+        return std::nullopt;
     return text;
 }
 

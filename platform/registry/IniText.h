@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -44,18 +45,20 @@ public:
     const std::optional<UnreadableLine>& FirstUnreadableLine() const { return m_unreadable; }
 
     // The text with each value given its new line where the reader takes it from, or added at the end of its section,
-    // or with its lines taken out. Remarks, a byte order mark and the text's own line breaks stay. None where the
-    // reader would read the result otherwise than as these values with just these changes, or find it damaged.
+    // or with its lines taken out. Remarks, also one after a changed value, a byte order mark and the text's own line
+    // breaks stay. None where the reader would read the result otherwise than as these values with just these changes,
+    // or find it damaged.
     std::optional<QByteArray> Changed(const std::vector<IniChange>& changes) const;
 
     struct Line {
         QByteArray text;
-        QByteArray end;   // its own line break, "" for a last line without one
-        bool isHeader;    // of a section
-        bool runsOn;      // into whatever follows it, which only blank lines or the end of the text may
-        bool isTakenIn;   // by a quotation mark left open above, as far as is known
-        QString section;  // in force after it
-        IniValues values; // that the reader takes from it, by their paths
+        QByteArray end;         // its own line break, "" for a last line without one
+        bool isHeader;          // of a section
+        bool runsOn;            // into whatever follows it, which only blank lines or the end of the text may
+        bool isTakenIn;         // by a quotation mark left open above, as far as is known
+        QString section;        // in force after it
+        IniValues values;       // that it gives, by their paths, with those of the lines that it takes in
+        QSet<QString> readHere; // of those, the paths whose value the reader takes from this line and no other
     };
 
 private:

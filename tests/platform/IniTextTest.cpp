@@ -25,6 +25,9 @@ TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
         {"\xEF\xBB\xBF\xEF\xBB\xBFx=1\n\xEF\xBB\xBFy=2\n", 0},
         {"\t[A] ; mine\n[ B ]\nx=1\n[General]\ny=2\n", 0},
         {"[A]\nx=1\nx=2\n", 0},
+        // The reader takes sections in the order of their names, wherever they stand.
+        {"[A\\B]\nx=1\n\n[A]\nB\\x=2\n", 0},
+        {"[a]\nx=1\n[A]\nx=2\n", 0},
         {"", 0},
         {"[A]\nPlayer=a\\;b \"c\nShare=up\n[B]\nx=1\n", 2},
         {"[A]\nPlayer=mpv \"x\nShare=up\n", 2},
@@ -40,6 +43,12 @@ TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
         {"[A\nx=1\n", 1},
         {"[A]\nx=1\ny\\\\z=2\n=3\n", 3},
         {"\xEF\xBB\xBFoops\r\n[A]\r\n", 1},
+        // Nothing is read from these either, whatever they hold.
+        {"[A]\nx=1\noops \"x", 3},
+        {"[A]\nx=1\nMy\"Share=upload --album x\n", 3},
+        {"[A]\nMy\"Share=upload\nx=1\n", 2},
+        // The line named is the one that takes in the others, not one that the reader reads as it says.
+        {"[A]\nOpen=xdg-open\nx=1\nOpen=\"x \\\"unterminated\nPlayer=mpv\n", 4},
     };
     for (const auto& [text, unreadable] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -67,6 +76,15 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
         {"[HKCU\\Software]\na=1\n", {"HKCU/Software/a", "2"}, "[HKCU\\Software]\na=2\n"},
         {"a=1\n[HKCU]\n", {"a", "2"}, "a=2\n[HKCU]\n"},
         {"[HKCU]\na=1\na=2\n", {"HKCU/a", "3"}, "[HKCU]\na=1\na=3\n"},
+        // On the line from which the reader takes it, in whichever section that stands, however often it is given.
+        {"[HKCU\\Sub]\na=1\n\n[HKCU]\nSub\\a=2\n", {"HKCU/Sub/a", "3"}, "[HKCU\\Sub]\na=3\n\n[HKCU]\nSub\\a=2\n"},
+        {"[HKCU]\nSub\\a=1\n[HKCU\\Sub]\na=2\n", {"HKCU/Sub/a", "3"}, "[HKCU]\nSub\\a=1\n[HKCU\\Sub]\na=3\n"},
+        {"[HKCU\\Sub]\na=0\n[HKCU]\nSub\\a=0\n", {"HKCU/Sub/a", "1"}, "[HKCU\\Sub]\na=1\n[HKCU]\nSub\\a=0\n"},
+        {"[HKCU]\na=0\nb=1\na=0\n", {"HKCU/a", "1"}, "[HKCU]\na=0\nb=1\na=1\n"},
+        // A remark after the value stays, and so do its blanks; the lines that a value took in go with it.
+        {"[HKCU]\na=5 ; set by me\n", {"HKCU/a", "6"}, "[HKCU]\na=6 ; set by me\n"},
+        {"[HKCU]\na=\"x;y\";mine\n", {"HKCU/a", "z"}, "[HKCU]\na=z;mine\n"},
+        {"[HKCU]\na=\"x\n;y\"\nb=1\n", {"HKCU/a", "z"}, "[HKCU]\na=z\nb=1\n"},
         // Added at the end of its section, with the text's own line breaks.
         {"[HKCU]\r\na=1\r\n; mine\r\n[HKLM]\r\nb=1",
          {"HKCU/c", "2"},
@@ -82,9 +100,9 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
         {"[HKCU]\na=\"x y", {"HKLM/c", "2"}, "[HKCU]\na=x y\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\na=C:\\\n\n; mine\n", {"HKLM/c", "2"}, "[HKCU]\na=C:\\\n\n; mine\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\na=1\n# mine\\", {"HKLM/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nc=2\n# mine\\"},
-        {"[HKCU]\nj \"x\n; mine\nk\"\n[HKLM]\nb=1\n",
+        {"[HKCU]\nj=\"x\n; mine\nk\"\n[HKLM]\nb=1\n",
          {"HKLM/c", "2"},
-         "[HKCU]\nj \"x\n; mine\nk\"\n[HKLM]\nb=1\nc=2\n"},
+         "[HKCU]\nj=\"x\n; mine\nk\"\n[HKLM]\nb=1\nc=2\n"},
         {"[HKCU]\na=1\n[HKX] \"x\n[HKLM]\n; mine",
          {"HKLM/c", "2"},
          "[HKCU]\na=1\n\n[HKLM]\nc=2\n[HKX] \"x\n[HKLM]\n; mine"},
@@ -93,6 +111,9 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
          {"HKCU/Ab", std::nullopt},
          "\xEF\xBB\xBF; mine\n[ HKCU ] ; x\nc=2\nb=3\n"},
         {"[HKCU]\na=1\n[HKLM]\n[HKCU]\na=2", {"HKCU/a", std::nullopt}, "[HKCU]\n[HKLM]\n[HKCU]\n"},
+        {"[HKCU\\Sub]\na=1\n[HKCU]\nSub\\a=\"2\n;\"\nb=1\n",
+         {"HKCU/Sub/a", std::nullopt},
+         "[HKCU\\Sub]\n[HKCU]\nb=1\n"},
         {"[HKCU]\na=1\n", {"HKCU/b", std::nullopt}, "[HKCU]\na=1\n"},
     };
     for (const auto& [text, change, changed] : cases) {

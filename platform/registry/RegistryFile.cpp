@@ -34,6 +34,10 @@ constexpr int kMostCopies = 1000;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
+// Of the copies kept beside the file: of one that cannot be read whole, and of one that the writer rewrites.
+constexpr QLatin1StringView kDamagedEnding(".damaged");
+constexpr QLatin1StringView kOldEnding(".old");
+
 struct Default {
     const char* path;
     const char* text;
@@ -101,10 +105,11 @@ QByteArray ContentsOf(const QString& fileName)
 }
 
 // The first name beside the file that nothing has, so that no copy kept before is ever replaced.
-std::optional<QString> KeepAside(const QString& fileName, const std::function<bool(const std::string&)>& keep)
+std::optional<QString> KeepAside(const QString& fileName, QLatin1StringView ending,
+                                 const std::function<bool(const std::string&)>& keep)
 {
     for (int count = 1; count <= kMostCopies; ++count) {
-        const QString aside = fileName + ".damaged" + (count > 1 ? '-' + QString::number(count) : QString());
+        const QString aside = fileName + ending + (count > 1 ? '-' + QString::number(count) : QString());
         const std::string hostName = QFile::encodeName(aside).toStdString();
         if (LinkStatusOf(hostName))
             continue;
@@ -159,25 +164,82 @@ bool Replace(const QString& fileName, const QByteArray& contents)
 bool SetAside(const QString& fileName, const UnreadableLine& line, std::string_view ifKept, std::string_view ifNot,
               const std::function<bool(const std::string&)>& keep)
 {
-    const auto aside = KeepAside(fileName, keep);
+    const auto aside = KeepAside(fileName, kDamagedEnding, keep);
     Complain(fileName, line, aside, aside ? ifKept : ifNot);
     return aside.has_value();
 }
 
-// The keys and values of a new registry that a file does not have yet.
-std::vector<IniChange> MissingDefaults(const std::function<bool(const QString&)>& has)
+bool KeepCopy(const std::string& name, const QByteArray& contents)
+{
+    StagedFile copy(name, IfExists::Fail);
+    return copy.Write(contents.toStdString()) && copy.Commit();
+}
+
+// The writer of the format drops whatever it does not read, so a file that the user wrote is kept byte for byte
+// before the writer rewrites it, and standard error says so. False where it could not be kept.
+bool KeepBeforeRewrite(const QString& fileName, const QByteArray& contents)
+{
+    const auto aside =
+        KeepAside(fileName, kOldEnding, [&](const std::string& name) { return KeepCopy(name, contents); });
+    SayOnStandardError(
+        (aside ? fileName + " is written anew, as a change cannot be placed among its lines; it is kept as " + *aside
+               : fileName + " cannot be kept aside, so a change that cannot be placed among its lines is not made")
+            .toStdString());
+    return aside.has_value();
+}
+
+// How many characters of the first names of `path` the other path spells alike, in any case, name by name.
+qsizetype SharedNames(QStringView path, QStringView other)
+{
+    qsizetype shared = 0;
+    for (qsizetype from = 0; from <= path.size();) {
+        const qsizetype end = path.indexOf(u'/', from) < 0 ? path.size() : path.indexOf(u'/', from);
+        if (end > other.size() || (end < other.size() && other[end] != u'/') ||
+            path.sliced(from, end - from).compare(other.sliced(from, end - from), Qt::CaseInsensitive) != 0)
+            break;
+        shared = end;
+        from = end + 1;
+    }
+    return shared;
+}
+
+// The registry's names are the same in any case. A path is spelt as the file spells that value, or else with as many
+// of its first names as a value of the file spells, so that a new value is stored where the file has those.
+QString SpeltAs(const QStringList& paths, const QString& path)
+{
+    QString spelt = path;
+    qsizetype longest = 0;
+    for (const QString& other : paths) {
+        if (other.compare(path, Qt::CaseInsensitive) == 0)
+            return other;
+        if (const qsizetype shared = SharedNames(path, other); shared > longest) {
+            longest = shared;
+            spelt = other.left(shared) + path.sliced(shared);
+        }
+    }
+    return spelt;
+}
+
+// The keys and values of a new registry that a file with these values does not have yet, spelt as it spells them.
+std::vector<IniChange> MissingDefaults(const QStringList& paths)
 {
     std::vector<IniChange> missing;
-    for (const Default& value : kDefaults) {
-        if (!has(value.path))
-            missing.push_back({value.path, QString(value.text)});
-    }
+    const auto addIfMissing = [&](const QString& path, const QString& text) {
+        if (const QString spelt = SpeltAs(paths, path); !paths.contains(spelt))
+            missing.push_back({spelt, text});
+    };
+    for (const Default& value : kDefaults)
+        addIfMissing(value.path, value.text);
     for (const Command& command : kCommands) {
-        const QString path = "HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name);
-        if (!has(path))
-            missing.push_back({path, ToQt(command.byDefault)});
+        addIfMissing("HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name),
+                     ToQt(command.byDefault));
     }
     return missing;
+}
+
+bool IsFurnished(const QStringList& paths)
+{
+    return paths.contains(SpeltAs(paths, kFurnishedMark));
 }
 
 // A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
@@ -197,11 +259,15 @@ bool FurnishInPlace(const QString& fileName)
                              return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
                          });
     }
-    if (text->Values().contains(kFurnishedMark))
+    const QStringList paths = text->Values().keys();
+    if (IsFurnished(paths))
         return true;
-    const auto changed =
-        text->Changed(MissingDefaults([&](const QString& path) { return text->Values().contains(path); }));
-    return changed && Replace(fileName, *changed);
+    const auto changed = text->Changed(MissingDefaults(paths));
+    if (!changed)
+        return !KeepBeforeRewrite(fileName, *contents);
+    // A file that cannot be replaced now is furnished at a later start.
+    Replace(fileName, *changed);
+    return true;
 }
 
 } // namespace
@@ -239,11 +305,7 @@ bool RegistryFile::Delete(const QString& path)
 
 QString RegistryFile::Respell(const QString& path) const
 {
-    for (const QString& value : m_settings.allKeys()) {
-        if (value.compare(path, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return path;
+    return SpeltAs(m_settings.allKeys(), path);
 }
 
 bool RegistryFile::Store(const QString& path, const QString& text)
@@ -282,17 +344,14 @@ RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<IniChange>& 
         return InPlace::Failed;
     // The writer would store what it could make of the file: what the user wrote is kept first.
     if (const auto& unreadable = text->FirstUnreadableLine()) {
-        const bool isKept =
-            SetAside(fileName, *unreadable, "", ", so the change is not made", [&](const std::string& name) {
-                StagedFile copy(name, IfExists::Fail);
-                return copy.Write(contents->toStdString()) && copy.Commit();
-            });
+        const bool isKept = SetAside(fileName, *unreadable, "", ", so the change is not made",
+                                     [&](const std::string& name) { return KeepCopy(name, *contents); });
         return isKept ? InPlace::NotPossible : InPlace::Failed;
     }
-    // Whatever the user wrote that this cannot place is left to the writer of the format.
+    // Whatever the user wrote that this cannot place is left to the writer of the format, once it is kept.
     const auto changed = text->Changed(changes);
     if (!changed)
-        return InPlace::NotPossible;
+        return KeepBeforeRewrite(fileName, *contents) ? InPlace::NotPossible : InPlace::Failed;
     if (*changed == *contents)
         return InPlace::Unchanged;
     return Replace(fileName, *changed) ? InPlace::Written : InPlace::Failed;
@@ -318,9 +377,10 @@ void FurnishRegistry()
     if (fileName.isEmpty() || FurnishInPlace(fileName))
         return;
     QSettings settings(fileName, QSettings::IniFormat);
-    if (settings.contains(kFurnishedMark) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
+    const QStringList paths = settings.allKeys();
+    if (IsFurnished(paths) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
         return;
-    for (const IniChange& value : MissingDefaults([&](const QString& path) { return settings.contains(path); }))
+    for (const IniChange& value : MissingDefaults(paths))
         settings.setValue(value.path, value.text.value_or(QString()));
 }
 

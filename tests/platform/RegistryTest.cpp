@@ -214,6 +214,81 @@ TEST_F(Registry, AChangeLandsOnTheLineFromWhichTheValueIsRead)
     }
 }
 
+TEST_F(Registry, AValueGivenTwiceIsReadAndChangedWhereTheReaderTakesIt)
+{
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    const std::string fresh = Contents(kFile);
+    // As INI files are commonly written: a section of the user's own, above the rest.
+    const std::string files[] = {
+        "[HKEY_LOCAL_MACHINE\\Software\\Lumetta\\Commands]\nPlayer=mpv\n\n" + fresh,
+        "; keep me\n[HKEY_CURRENT_USER\\Software\\Halvorn\\Pelorin]\nLoading=dword:0\n\n" + fresh,
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Write(kFile, file);
+        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        EXPECT_EQ(Contents(kFile), file);
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), file == files[0] ? u"mpv" : u"xdg-open");
+        ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
+        EXPECT_EQ(Contents(kFile), file == files[0] ? Replaced(file, "Loading=dword:0", "Loading=dword:1")
+                                                    : Replaced(file, "\nLoading=dword:0", "\nLoading=dword:1"));
+        EXPECT_EQ(Names(u"\\Windows"), std::vector<std::u16string>{u"registry.ini"});
+    }
+}
+
+TEST_F(Registry, ANameIsTheSameInAnyCase)
+{
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    const std::string fresh = Contents(kFile);
+    const std::string own = "[hkey_local_machine]\nsoftware\\lumetta\\commands\\player=mpv\n";
+    const std::string files[] = {
+        Replaced(Replaced(fresh, "[HKEY_LOCAL_MACHINE]", "[hkey_local_machine]"), "Player=xdg-open", "Player=mpv"),
+        own,
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Write(kFile, file);
+        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        const std::string furnished = Contents(kFile);
+        EXPECT_THAT(furnished, testing::Not(testing::HasSubstr("[HKEY_LOCAL_MACHINE]")));
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), u"mpv");
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Open"), u"xdg-open");
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+        if (file == own)
+            EXPECT_THAT(furnished, testing::StartsWith(own));
+        else
+            EXPECT_EQ(furnished, file);
+        StartAndStop(DeviceFolder());
+        EXPECT_EQ(Contents(kFile), furnished);
+    }
+}
+
+TEST_F(Registry, AFileRewrittenByTheWriterIsKeptFirst)
+{
+    // Nothing can be added to the last section, as its header takes in the rest, nor before all else, as the first
+    // line holds a second byte order mark, which the reader takes for the beginning of a name only there.
+    const std::string cornered = "\xEF\xBB\xBF\xEF\xBB\xBFMine=1\n";
+    const std::string unplaceable = "\n[HKEY_CURRENT_USER] \"x\n";
+    const std::string files[] = {cornered + Contents(kFile) + unplaceable, cornered + unplaceable};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        for (const std::u16string& name : Names(u"\\Windows"))
+            Remove(u"\\Windows\\" + name);
+        Write(kFile, file);
+        const std::string errors = StartAndStop(DeviceFolder()) + [&] {
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Flag", 1));
+            return testing::internal::GetCapturedStderr();
+        }();
+        EXPECT_EQ(errors, "lumetta: " + HostFile("registry.ini") +
+                              " is written anew, as a change cannot be placed among its lines; it is kept as " +
+                              HostFile("registry.ini.old") + "\n");
+        EXPECT_EQ(Contents(u"\\Windows\\registry.ini.old"), file);
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Flag"), 1U);
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+    }
+}
+
 TEST_F(Registry, AHandWrittenFileKeepsItsRemarksFromTheFirstStart)
 {
     for (const std::string_view lineBreak : {"\n", "\r\n"}) {

@@ -4,7 +4,10 @@
 #include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <mutex>
+#include <numeric>
 #include <ranges>
 
 namespace platform {
@@ -106,7 +109,8 @@ private:
 
 namespace {
 
-// Lines from `begin` up to `end`.
+// Lines by their numbers, in the order in which they are read, and a part of such a list from `begin` up to `end`.
+using Order = std::vector<std::size_t>;
 struct Span {
     std::size_t begin;
     std::size_t end;
@@ -170,29 +174,36 @@ std::size_t OpenerOf(const std::vector<Line>& lines, std::size_t index)
     return index;
 }
 
-qsizetype LongestIn(const std::vector<Line>& lines, Span span)
+Order From(std::size_t first, std::size_t end)
+{
+    Order order(end - std::min(first, end));
+    std::iota(order.begin(), order.end(), first);
+    return order;
+}
+
+qsizetype LongestIn(const std::vector<Line>& lines, const Order& order, Span run)
 {
     qsizetype longest = 0;
-    for (std::size_t index = span.begin; index < span.end; ++index)
-        longest = std::max(longest, lines[index].text.size());
+    for (std::size_t at = run.begin; at < run.end; ++at)
+        longest = std::max(longest, lines[order[at]].text.size());
     return longest;
 }
 
-// The lines of a span in runs to be read together, each within the bounds above.
-std::vector<Span> RunsIn(const std::vector<Line>& lines, Span span)
+// The lines in runs to be read together, each within the bounds above.
+std::vector<Span> RunsIn(const std::vector<Line>& lines, const Order& order)
 {
     std::vector<Span> runs;
     qsizetype text = 0;
     qsizetype longest = 0;
-    for (std::size_t index = span.begin; index < span.end; ++index) {
-        const qsizetype size = lines[index].text.size();
-        const auto count = runs.empty() ? 0 : static_cast<qsizetype>(index - runs.back().begin) + 1;
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const qsizetype size = lines[order[at]].text.size();
+        const auto count = runs.empty() ? 0 : static_cast<qsizetype>(at - runs.back().begin) + 1;
         if (count == 0 || text + size > kMostJointText ||
             count * (std::max(longest, size) + 1) > kMostNameShare * (text + size) + kNameRoom) {
-            runs.push_back({index, index});
+            runs.push_back({at, at});
             text = longest = 0;
         }
-        runs.back().end = index + 1;
+        runs.back().end = at + 1;
         text += size;
         longest = std::max(longest, size);
     }
@@ -200,7 +211,8 @@ std::vector<Span> RunsIn(const std::vector<Line>& lines, Span span)
 }
 
 // Each line is read under a section of its own and followed by a value of its own. No line can name either, as a
-// name is never longer than the line that spells it.
+// name is never longer than the line that spells it. The names begin with the line's number, so that the reader tells
+// them apart at a glance.
 struct Probe {
     QString section;
     QString marker;
@@ -209,7 +221,7 @@ struct Probe {
 Probe ProbeFor(std::size_t index, qsizetype longestLine)
 {
     const QString number = QString::number(index);
-    return {QString(longestLine + 1, u's') + number, QString(longestLine + 1, u'v') + number};
+    return {number + QString(longestLine + 1, u's'), number + QString(longestLine + 1, u'v')};
 }
 
 QByteArray ProbeText(const QByteArray& line, const Probe& probe)
@@ -303,41 +315,81 @@ std::optional<LineReading> ReadAlone(IniScratch& scratch, const QByteArray& text
 
 // A run of lines at once, as they usually read. Where that is not so, its halves are read again, down to the lines
 // that the reader reads together with the next, or calls ill-formed, each read by itself.
-bool ReadRun(IniScratch& scratch, const std::vector<Line>& lines, Span run, std::vector<LineReading>& readings)
+bool ReadRun(IniScratch& scratch, const std::vector<Line>& lines, const Order& order, Span run,
+             std::vector<LineReading>& readings)
 {
     if (run.end - run.begin == 1) {
-        auto reading = ReadAlone(scratch, lines[run.begin].text, lines[run.begin].end, run.begin);
+        const std::size_t index = order[run.begin];
+        auto reading = ReadAlone(scratch, lines[index].text, lines[index].end, index);
         if (reading)
-            readings[run.begin] = std::move(*reading);
+            readings[index] = std::move(*reading);
         return reading.has_value();
     }
-    const qsizetype longest = LongestIn(lines, run);
+    const qsizetype longest = LongestIn(lines, order, run);
     std::vector<Probe> probes;
     QByteArray joint;
-    for (std::size_t index = run.begin; index < run.end; ++index) {
-        probes.push_back(ProbeFor(index, longest));
-        joint += ProbeText(lines[index].text, probes.back());
+    for (std::size_t at = run.begin; at < run.end; ++at) {
+        probes.push_back(ProbeFor(order[at], longest));
+        joint += ProbeText(lines[order[at]].text, probes.back());
     }
     const auto reading = scratch.Read(joint);
     if (!reading)
         return false;
     if (auto each = ReadingsIn(*reading, probes);
         each && reading->isWellFormed && std::ranges::all_of(*each, &LineReading::isMarkerRead)) {
-        std::ranges::move(*each, readings.begin() + static_cast<std::ptrdiff_t>(run.begin));
+        for (std::size_t at = run.begin; at < run.end; ++at)
+            readings[order[at]] = std::move((*each)[at - run.begin]);
         return true;
     }
     const std::size_t middle = run.begin + (run.end - run.begin) / 2;
-    return ReadRun(scratch, lines, {run.begin, middle}, readings) &&
-           ReadRun(scratch, lines, {middle, run.end}, readings);
+    return ReadRun(scratch, lines, order, {run.begin, middle}, readings) &&
+           ReadRun(scratch, lines, order, {middle, run.end}, readings);
 }
+
+// What a line says by itself depends on nothing but its text and its line break, so the lines of the text read last
+// are not read again: a change is judged at the cost of its own lines and one reading of the whole.
+class KnownLines {
+public:
+    // The lines not known, by their numbers.
+    Order Fill(const std::vector<Line>& lines, std::vector<LineReading>& readings) const
+    {
+        const std::scoped_lock lock(m_mutex);
+        Order unknown;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (const auto known = m_readings.constFind(lines[index].text + lines[index].end);
+                known != m_readings.cend())
+                readings[index] = *known;
+            else
+                unknown.push_back(index);
+        }
+        return unknown;
+    }
+
+    void Keep(const std::vector<Line>& lines, const std::vector<LineReading>& readings)
+    {
+        QHash<QByteArray, LineReading> kept;
+        kept.reserve(static_cast<qsizetype>(lines.size()));
+        for (std::size_t index = 0; index < lines.size(); ++index)
+            kept.insert(lines[index].text + lines[index].end, readings[index]);
+        const std::scoped_lock lock(m_mutex);
+        m_readings.swap(kept);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QByteArray, LineReading> m_readings;
+};
 
 std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
 {
+    static KnownLines known;
     std::vector<LineReading> readings(lines.size());
-    for (const Span run : RunsIn(lines, {0, lines.size()})) {
-        if (!ReadRun(scratch, lines, run, readings))
+    const Order unknown = known.Fill(lines, readings);
+    for (const Span run : RunsIn(lines, unknown)) {
+        if (!ReadRun(scratch, lines, unknown, run, readings))
             return std::nullopt;
     }
+    known.Keep(lines, readings);
     return readings;
 }
 
@@ -350,13 +402,14 @@ std::optional<std::vector<bool>> TakenIn(IniScratch& scratch, QByteArrayView mar
     std::vector<bool> takenIn(lines.size(), false);
     const auto first = std::ranges::find_if(readings, &LineReading::leavesOpen) - readings.begin();
     bool isOpen = false;
-    for (const Span run : RunsIn(lines, {static_cast<std::size_t>(first), lines.size()})) {
-        const qsizetype longest = LongestIn(lines, run);
-        QByteArray text = run.begin == 0 ? mark.toByteArray() : QByteArray();
+    const Order order = From(static_cast<std::size_t>(first), lines.size());
+    for (const Span run : RunsIn(lines, order)) {
+        const qsizetype longest = LongestIn(lines, order, run);
+        QByteArray text = order[run.begin] == 0 ? mark.toByteArray() : QByteArray();
         if (isOpen)
             text += "\"\n";
         std::vector<QString> markers;
-        for (std::size_t index = run.begin; index < run.end; ++index) {
+        for (std::size_t index = order[run.begin]; index < order[run.begin] + run.end - run.begin; ++index) {
             markers.push_back(ProbeFor(index, longest).marker);
             text += lines[index].text + lines[index].end + "\n\n" + markers.back().toLatin1() + "=1\n";
         }
@@ -366,9 +419,9 @@ std::optional<std::vector<bool>> TakenIn(IniScratch& scratch, QByteArrayView mar
         QSet<QString> names;
         for (auto value = reading->values.keyBegin(); value != reading->values.keyEnd(); ++value)
             names.insert(value->sliced(value->lastIndexOf(u'/') + 1));
-        for (std::size_t index = run.begin; index < run.end; ++index) {
-            takenIn[index] = isOpen;
-            isOpen = !names.contains(markers[index - run.begin]);
+        for (std::size_t at = run.begin; at < run.end; ++at) {
+            takenIn[order[at]] = isOpen;
+            isOpen = !names.contains(markers[at - run.begin]);
         }
     }
     return takenIn;
@@ -448,7 +501,7 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
         return index > 0 && lines[openerOf(index - 1)].runsOn ? openerOf(index - 1) : index;
     };
     QString section;
-    QHash<QString, std::vector<std::size_t>> givers;
+    QHash<QString, QVarLengthArray<std::size_t, 1>> givers;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         Line& line = lines[index];
         const LineReading& reading = readings[index];
@@ -458,10 +511,10 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
         if (line.isHeader)
             section = *reading.header;
         line.section = section;
-        for (auto value = reading.values.begin(); value != reading.values.end() && !line.isTakenIn; ++value) {
-            const QString path = PathIn(section, value.key());
-            line.values.insert(path, *value);
-            givers[path].push_back(index);
+        // A line gives one value at the most: any other would be one that the whole reads and no line gives.
+        if (!line.isTakenIn && !reading.values.isEmpty()) {
+            line.value = IniValue{PathIn(section, reading.values.firstKey()), reading.values.first()};
+            givers[line.value->path].push_back(index);
         }
         // One rule for any line that the reader takes nothing from, whatever the line holds, and for one that says a
         // value by itself where the line above takes it in. A line whose section cannot be told is judged as a whole.
@@ -489,11 +542,11 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
         }
         Contest contest{value.key(), {}};
         std::ranges::copy_if(*giving, std::back_inserter(contest.lines),
-                             [&](std::size_t index) { return lines[index].values.value(value.key()) == *value; });
+                             [&](std::size_t index) { return lines[index].value->value == *value; });
         if (contest.lines.empty())
             blame(culprit(giving->front()));
         else if (contest.lines.size() == 1)
-            lines[contest.lines.front()].readHere.insert(value.key());
+            lines[contest.lines.front()].isRead = true;
         else
             judgement.contests.push_back(std::move(contest));
     }
@@ -536,8 +589,7 @@ bool Settle(IniScratch& scratch, QByteArrayView mark, std::vector<Line>& lines, 
         bool isNumber = false;
         const std::size_t entrant = reading->values.value(contest.path).toString().toULongLong(&isNumber);
         // Were the reader ever to take none of them, the change is judged all the same before it is made.
-        lines[isNumber && entrant < contest.lines.size() ? contest.lines[entrant] : contest.lines.back()]
-            .readHere.insert(contest.path);
+        lines[isNumber && entrant < contest.lines.size() ? contest.lines[entrant] : contest.lines.back()].isRead = true;
     }
     return true;
 }
@@ -580,7 +632,8 @@ bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, c
         return false;
     const std::size_t end = GroupEnd(lines, index);
     const QByteArray remark = end == index + 1 && !line.runsOn ? RemarkAfter(scratch, line.text) : QByteArray();
-    line = {spelling->line + remark, lines[end - 1].end, false, false, false, line.section, {{path, value}}, {path}};
+    line = {
+        spelling->line + remark, lines[end - 1].end, false, false, false, line.section, IniValue{path, value}, true};
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index + 1),
                 lines.begin() + static_cast<std::ptrdiff_t>(end));
     return true;
@@ -591,8 +644,8 @@ bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, c
 std::optional<std::size_t> Close(IniScratch& scratch, std::vector<Line>& lines, std::size_t index,
                                  const QByteArray& lineBreak)
 {
-    if (const IniValues said = lines[index].values;
-        lines[index].runsOn && (said.size() != 1 || !Respell(scratch, lines, index, said.firstKey(), said.first())))
+    if (const std::optional<IniValue> said = lines[index].value;
+        lines[index].runsOn && (!said || !Respell(scratch, lines, index, said->path, said->value)))
         return std::nullopt;
     const std::size_t end = GroupEnd(lines, index);
     if (lines[end - 1].end.isEmpty())
@@ -609,9 +662,10 @@ enum class Placement {
 // Before all that the text holds, so that what follows is read as it was, in no section until its own header.
 void PlaceFirst(std::vector<Line>& lines, const Spelling& spelling, Line added, const QByteArray& lineBreak)
 {
-    const std::vector<Line> block{{spelling.header, lineBreak, true, false, false, added.section, {}, {}},
-                                  std::move(added),
-                                  {kNoSectionHeader.toByteArray(), lineBreak, true, false, false, QString(), {}, {}}};
+    const std::vector<Line> block{
+        {spelling.header, lineBreak, true, false, false, added.section, {}, false},
+        std::move(added),
+        {kNoSectionHeader.toByteArray(), lineBreak, true, false, false, QString(), {}, false}};
     lines.insert(lines.begin(), block.begin(), block.end());
 }
 
@@ -623,7 +677,7 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
         std::vector<Line> kept;
         for (std::size_t index = 0; index < lines.size();) {
             const std::size_t end = GroupEnd(lines, index);
-            if (!lines[index].values.contains(change.path))
+            if (!lines[index].value || lines[index].value->path != change.path)
                 std::move(lines.begin() + static_cast<std::ptrdiff_t>(index),
                           lines.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(kept));
             index = end;
@@ -631,21 +685,21 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
         lines = std::move(kept);
         return true;
     }
-    if (const auto taken =
-            std::ranges::find_if(lines, [&](const Line& line) { return line.readHere.contains(change.path); });
+    if (const auto taken = std::ranges::find_if(
+            lines, [&](const Line& line) { return line.isRead && line.value->path == change.path; });
         taken != lines.end())
         return Respell(scratch, lines, static_cast<std::size_t>(taken - lines.begin()), change.path, *change.text);
     const auto spelling = scratch.Written(change.path, *change.text);
     if (!spelling)
         return false;
     const QString section = SectionOf(change.path);
-    Line added{spelling->line, lineBreak, false, false, false, section, {{change.path, *change.text}}, {change.path}};
+    Line added{spelling->line, lineBreak, false, false, false, section, IniValue{change.path, *change.text}, true};
     if (placement == Placement::First) {
         PlaceFirst(lines, *spelling, std::move(added), lineBreak);
         return true;
     }
     const auto last = std::ranges::find_if(lines | std::views::reverse, [&](const Line& line) {
-        return !line.isTakenIn && line.section == section && (line.isHeader || !line.values.isEmpty());
+        return !line.isTakenIn && line.section == section && (line.isHeader || line.value);
     });
     if (last != lines.rend()) {
         const auto at = Close(scratch, lines, static_cast<std::size_t>(lines.rend() - last) - 1, lineBreak);
@@ -655,7 +709,7 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
     }
     // Lines at the end that run on and say nothing, such as a remark that ends in a backslash or a line whose quotation
     // mark takes in the rest, stay last with the lines that they take in.
-    const auto staysLast = [&](const Line& line) { return line.runsOn && line.values.isEmpty(); };
+    const auto staysLast = [&](const Line& line) { return line.runsOn && !line.value; };
     std::size_t at = lines.size();
     while (at > 0 && staysLast(lines[OpenerOf(lines, at - 1)]))
         at = OpenerOf(lines, at - 1);
@@ -666,9 +720,9 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
             return false;
         at = *end;
         if (!lines[at - 1].text.trimmed().isEmpty())
-            block.push_back({{}, lineBreak, false, false, false, lines[at - 1].section, {}, {}});
+            block.push_back({{}, lineBreak, false, false, false, lines[at - 1].section, {}, false});
     }
-    block.push_back({spelling->header, lineBreak, true, false, false, section, {}, {}});
+    block.push_back({spelling->header, lineBreak, true, false, false, section, {}, false});
     block.push_back(std::move(added));
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(block.begin()),
                  std::make_move_iterator(block.end()));

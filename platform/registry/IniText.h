@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QMap>
-#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -15,6 +14,11 @@ namespace platform {
 
 // A value's path is its section's name and its own, joined by "/".
 using IniValues = QMap<QString, QVariant>;
+
+struct IniValue {
+    QString path;
+    QVariant value;
+};
 
 // A value that is given this text, or removed.
 struct IniChange {
@@ -52,13 +56,13 @@ public:
 
     struct Line {
         QByteArray text;
-        QByteArray end;         // its own line break, "" for a last line without one
-        bool isHeader;          // of a section
-        bool runsOn;            // into whatever follows it, which only blank lines or the end of the text may
-        bool isTakenIn;         // by a quotation mark left open above, as far as is known
-        QString section;        // in force after it
-        IniValues values;       // that it gives, by their paths, with those of the lines that it takes in
-        QSet<QString> readHere; // of those, the paths whose value the reader takes from this line and no other
+        QByteArray end;                // its own line break, "" for a last line without one
+        bool isHeader;                 // of a section
+        bool runsOn;                   // into whatever follows it, which only blank lines or the end of the text may
+        bool isTakenIn;                // by a quotation mark left open above, as far as is known
+        QString section;               // in force after it
+        std::optional<IniValue> value; // that it gives, with the lines that it takes in
+        bool isRead;                   // whether the reader takes that value from this line, and from no other
     };
 
 private:

@@ -1,0 +1,129 @@
+// Reading registry.ini line by line and changing one value, what the size of the file does to both, and what a line of
+// 1 MB takes at the peak.
+#include "bench/Ratio.h"
+#include "platform/files/Mounts.h"
+#include "platform/registry/IniText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::IniText;
+
+constexpr int kFewLines = 2'000;
+constexpr int kManyLines = 20'000;
+constexpr int kLinesInAQuote = 10'000;
+constexpr qsizetype kLongLine = 1 << 20;
+constexpr long kMostPeakMebibytes = 64;
+
+const platform::IniChange kChange{"HKEY_CURRENT_USER/Software/Halvorn/Camera/DCFNumber", "dword:2"};
+
+// The furnished file with values of the user's own added to its first section.
+QByteArray WithValues(const QByteArray& furnished, int count)
+{
+    QByteArray values;
+    for (int number = 0; number < count; ++number)
+        values += "Software\\Other\\Key" + QByteArray::number(number) + "=dword:" + QByteArray::number(number) + '\n';
+    QByteArray text = furnished;
+    return text.insert(text.indexOf('\n') + 1, values);
+}
+
+// The furnished file with a note of the user's at its end whose quotation mark takes in the lines below it.
+QByteArray WithOpenQuote(const QByteArray& furnished, int count)
+{
+    QByteArray text = furnished + "Software\\Other\\Note=\"x\n";
+    for (int number = 0; number < count; ++number)
+        text += "a line of the note " + QByteArray::number(number) + '\n';
+    return text;
+}
+
+void Read(benchmark::State& state, const QByteArray& text)
+{
+    for (auto _ : state) {
+        const auto read = IniText::Read(text);
+        if (!read || read->FirstUnreadableLine())
+            state.SkipWithError("the file was not read whole");
+    }
+}
+
+void Change(benchmark::State& state, const QByteArray& text)
+{
+    const auto read = IniText::Read(text);
+    for (auto _ : state) {
+        if (!read || !read->Changed({kChange}))
+            state.SkipWithError("the value was not changed");
+    }
+}
+
+// Beyond what the process had before, in a process of its own so that nothing else adds to the peak.
+long PeakMebibytesOfALongLine(const QByteArray& furnished)
+{
+    std::array<int, 2> ends{};
+    if (pipe(ends.data()) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto read = IniText::Read(furnished + "Software\\Other\\Long=" + QByteArray(kLongLine, 'x') + '\n');
+        const bool isChanged = read && read->Changed({kChange});
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long peak = isChanged ? (after.ru_maxrss - before.ru_maxrss) / 1024 : -1;
+        std::_Exit(write(ends[1], &peak, sizeof peak) == sizeof peak ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    close(ends[1]);
+    long peak = -1;
+    if (child < 0 || read(ends[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return peak;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid() || !platform::MountDevice(folder.path().toStdString()))
+        return EXIT_FAILURE;
+    QFile file(QString::fromStdString((platform::DeviceFolder() / "Windows" / "registry.ini").string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return EXIT_FAILURE;
+    const QByteArray furnished = file.readAll();
+
+    const long peak = PeakMebibytesOfALongLine(furnished);
+    std::printf("peak memory of a line of 1 MB: %ld MiB (at most %ld)\n\n", peak, kMostPeakMebibytes);
+
+    const std::pair<std::string, QByteArray> files[] = {
+        {"furnished", furnished},
+        {"2000 lines", WithValues(furnished, kFewLines)},
+        {"20000 lines", WithValues(furnished, kManyLines)},
+        {"open quote", WithOpenQuote(furnished, kLinesInAQuote)},
+    };
+    for (const auto& [name, text] : files) {
+        benchmark::RegisterBenchmark(("read " + name).c_str(), Read, text)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+        benchmark::RegisterBenchmark(("change " + name).c_str(), Change, text)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+    }
+    // Ten times the lines cost at most about ten times as much.
+    const int status = RunAndPrintRatios(argc, argv,
+                                         {{"read 2000 lines", "read furnished", 1000},
+                                          {"read 20000 lines", "read furnished", 1000},
+                                          {"read open quote", "read furnished", 1000},
+                                          {"change 2000 lines", "change furnished", 1000},
+                                          {"change 20000 lines", "change furnished", 1000},
+                                          {"change open quote", "change furnished", 1000},
+                                          {"read 20000 lines", "read 2000 lines", 12},
+                                          {"change 20000 lines", "change 2000 lines", 12}});
+    return peak < 0 || peak > kMostPeakMebibytes ? EXIT_FAILURE : status;
+}

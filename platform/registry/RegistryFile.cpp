@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <mutex>
 
 namespace platform {
 
@@ -270,6 +271,43 @@ bool FurnishInPlace(const QString& fileName)
     return true;
 }
 
+// The paths of the file's values as the reader lists them, kept for as long as the file stays as it was: listing them
+// takes as long as the file is, and a start looks values up many times.
+class KnownPaths {
+public:
+    QStringList Of(const QSettings& settings)
+    {
+        const auto status = StatusOf(QFile::encodeName(settings.fileName()).toStdString());
+        const std::scoped_lock lock(m_mutex);
+        if (!status || !m_status || !IsSame(*status, *m_status) || settings.fileName() != m_fileName) {
+            m_paths = settings.allKeys();
+            m_status = status;
+            m_fileName = settings.fileName();
+        }
+        return m_paths;
+    }
+
+private:
+    // A write changes the time of the change, whatever the file's own times are set to.
+    static bool IsSame(const Status& one, const Status& other)
+    {
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
+               one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec &&
+               one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
+    }
+
+    std::mutex m_mutex;
+    QString m_fileName;
+    std::optional<Status> m_status;
+    QStringList m_paths;
+};
+
+QStringList PathsOf(const QSettings& settings)
+{
+    static KnownPaths known;
+    return known.Of(settings);
+}
+
 } // namespace
 
 RegistryFile::RegistryFile() : m_settings(FileName(), QSettings::IniFormat) {}
@@ -277,7 +315,7 @@ RegistryFile::RegistryFile() : m_settings(FileName(), QSettings::IniFormat) {}
 bool RegistryFile::HasKey(const QString& path) const
 {
     const QString prefix = path + u'/';
-    return std::ranges::any_of(m_settings.allKeys(),
+    return std::ranges::any_of(PathsOf(m_settings),
                                [&](const QString& value) { return value.startsWith(prefix, Qt::CaseInsensitive); });
 }
 
@@ -300,17 +338,17 @@ bool RegistryFile::Write(const QString& path, DWORD type, const QByteArray& byte
 
 bool RegistryFile::Delete(const QString& path)
 {
-    return Change({{Respell(path), std::nullopt}, {path.left(path.lastIndexOf(u'/')) + kKeyMark, kNoText}});
+    return Change({{Respell(path), std::nullopt}, {Respell(path.left(path.lastIndexOf(u'/')) + kKeyMark), kNoText}});
 }
 
 QString RegistryFile::Respell(const QString& path) const
 {
-    return SpeltAs(m_settings.allKeys(), path);
+    return SpeltAs(PathsOf(m_settings), path);
 }
 
 bool RegistryFile::Store(const QString& path, const QString& text)
 {
-    return Change({{path, text}});
+    return Change({{Respell(path), text}});
 }
 
 bool RegistryFile::Change(const std::vector<IniChange>& changes)

@@ -46,7 +46,7 @@ struct Spelling {
 // "a\\b=1", is never read.
 bool IsReadable(const QString& path)
 {
-    return !path.split(u'/').contains(QString());
+    return !path.isEmpty() && !path.startsWith(u'/') && !path.endsWith(u'/') && !path.contains(u"//");
 }
 
 } // namespace
@@ -356,28 +356,33 @@ public:
         const std::scoped_lock lock(m_mutex);
         Order unknown;
         for (std::size_t index = 0; index < lines.size(); ++index) {
-            if (const auto known = m_readings.constFind(lines[index].text + lines[index].end);
-                known != m_readings.cend())
-                readings[index] = *known;
+            if (const auto known = m_readings.constFind(lines[index].text);
+                known != m_readings.cend() && known->end == lines[index].end)
+                readings[index] = known->reading;
             else
                 unknown.push_back(index);
         }
         return unknown;
     }
 
-    void Keep(const std::vector<Line>& lines, const std::vector<LineReading>& readings)
+    // Those of a text ten times larger than this one no longer count.
+    void Keep(const std::vector<Line>& lines, const Order& read, const std::vector<LineReading>& readings)
     {
-        QHash<QByteArray, LineReading> kept;
-        kept.reserve(static_cast<qsizetype>(lines.size()));
-        for (std::size_t index = 0; index < lines.size(); ++index)
-            kept.insert(lines[index].text + lines[index].end, readings[index]);
         const std::scoped_lock lock(m_mutex);
-        m_readings.swap(kept);
+        if (constexpr qsizetype kMostShare = 10; m_readings.size() > kMostShare * std::ssize(lines))
+            m_readings.clear();
+        for (const std::size_t index : read)
+            m_readings.insert(lines[index].text, {lines[index].end, readings[index]});
     }
 
 private:
+    struct Known {
+        QByteArray end;
+        LineReading reading;
+    };
+
     mutable std::mutex m_mutex;
-    QHash<QByteArray, LineReading> m_readings;
+    QHash<QByteArray, Known> m_readings;
 };
 
 std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
@@ -389,7 +394,7 @@ std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std:
         if (!ReadRun(scratch, lines, unknown, run, readings))
             return std::nullopt;
     }
-    known.Keep(lines, readings);
+    known.Keep(lines, unknown, readings);
     return readings;
 }
 
@@ -731,10 +736,37 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
 
 } // namespace
 
+// With a scratch folder of its own, so that each copy may be changed on a thread of its own.
+IniText::IniText(const IniText& other)
+    : m_scratch(std::make_unique<IniScratch>()), m_hasByteOrderMark(other.m_hasByteOrderMark), m_lines(other.m_lines),
+      m_values(other.m_values), m_unreadable(other.m_unreadable)
+{
+}
+
 IniText::IniText(IniText&&) noexcept = default;
 IniText::~IniText() = default;
 
+// A change judges the text that it makes, and the next change reads that text again.
 std::optional<IniText> IniText::Read(const QByteArray& contents)
+{
+    static std::mutex mutex;
+    static QByteArray lastContents;
+    static std::optional<IniText> last;
+    {
+        const std::scoped_lock lock(mutex);
+        if (last && lastContents == contents)
+            return last;
+    }
+    auto text = Judged(contents);
+    if (text) {
+        const std::scoped_lock lock(mutex);
+        lastContents = contents;
+        last.emplace(*text);
+    }
+    return text;
+}
+
+std::optional<IniText> IniText::Judged(const QByteArray& contents)
 {
     IniText text;
     text.m_scratch = std::make_unique<IniScratch>();

@@ -36,9 +36,10 @@ class IniScratch;
 
 class IniText {
 public:
-    // None where there is no room to read it in.
+    // None where there is no room to read it in. The text judged last in the process is not judged again.
     static std::optional<IniText> Read(const QByteArray& contents);
 
+    IniText(const IniText& other);
     IniText(IniText&&) noexcept;
     ~IniText();
 
@@ -67,6 +68,8 @@ public:
 
 private:
     IniText() = default;
+
+    static std::optional<IniText> Judged(const QByteArray& contents);
 
     // With each new value in a section of its own before all else, or at the end of its section.
     std::optional<QByteArray> Changed(const std::vector<IniChange>& changes, bool placesFirst) const;

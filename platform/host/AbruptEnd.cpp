@@ -10,13 +10,15 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <unistd.h>
+
 using namespace platform;
 
 namespace {
 
 constexpr int kStatus = 1;
 
-std::atomic<bool> guarding = false;
+std::atomic<pid_t> guarded = 0;      // the process that made the guard, while there is one; not a child forked from it
 std::mutex reading;                  // held while the connection is read, so that Qt frees it only when none does
 xcb_connection_t* display = nullptr; // under `reading`; none on another kind of display
 std::mutex ending;                   // held by the first thread to end, for good
@@ -25,6 +27,17 @@ bool HasDisplayGone()
 {
     const std::scoped_lock lock(reading);
     return display && xcb_connection_has_error(display) != 0;
+}
+
+bool IsGuarding()
+{
+    return guarded == getpid();
+}
+
+// Its thread is the one that the process began with.
+bool IsOnMainThread()
+{
+    return gettid() == getpid();
 }
 
 [[noreturn]] void EndNow(const char* reason)
@@ -40,8 +53,11 @@ bool HasDisplayGone()
 // only after the destructors of the statics first used after it was made, on whichever thread called exit().
 extern "C" void exit(int status) noexcept
 {
-    if (guarding)
+    if (IsGuarding())
         EndNow(HasDisplayGone() ? "the display has gone" : "ended by a library while its windows were open");
+    // Before the windows and after them, too, the main thread goes on using what the handlers would destroy.
+    if (!IsOnMainThread())
+        EndNow("ended by a library on another thread");
     using Exit = void (*)(int);
     static const auto next = reinterpret_cast<Exit>(dlsym(RTLD_NEXT, "exit"));
     next(status);
@@ -54,18 +70,18 @@ AbruptEnd::AbruptEnd()
         const std::scoped_lock lock(reading);
         display = x11->connection();
     }
-    guarding = true;
+    guarded = getpid();
 }
 
 AbruptEnd::~AbruptEnd()
 {
-    guarding = false;
+    guarded = 0;
     const std::scoped_lock lock(reading);
     display = nullptr;
 }
 
 void AbruptEnd::OnRemark()
 {
-    if (guarding && HasDisplayGone())
+    if (IsGuarding() && HasDisplayGone())
         EndNow("the display has gone");
 }

@@ -1,6 +1,8 @@
 // A library that ends the process through exit() while the gallery's windows are open, as Qt does when the display
 // goes. Without a display to take away, the gallery runs in this process.
 #include "platform/host/AbruptEnd.h"
+#include "platform/Imaging.h"
+#include "platform/files/Descriptor.h"
 #include "platform/windows/MessageQueue.h"
 #include "tests/host/Desktop.h"
 #include "tests/support/GalleryTest.h"
@@ -12,15 +14,22 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio> // before the codec's header, which needs it
 #include <jpeglib.h>
 #include <semaphore>
 #include <thread>
 
+#include <sys/mman.h>
+#include <sys/wait.h>
+
 namespace {
 
-constexpr int kHungStatus = 3;      // exit() had not ended the process in the time allowed
-constexpr int kDestroyedStatus = 4; // exit() destroyed an object in use
+constexpr int kHungStatus = 3;                             // exit() had not ended the process in the time allowed
+constexpr int kDestroyedStatus = 4;                        // exit() destroyed an object in use
+constexpr int kOwnStatus = 5;                              // what the caller of exit() says
+constexpr SIZE kScreen{240, 400};                          // for which the program decodes a picture that it is given
+constexpr auto kClockTick = std::chrono::milliseconds(50); // a file changed within a tick of its clock waits for it
 constexpr auto kPatience = std::chrono::seconds(2);
 constexpr DWORD kSlide = 1000; // to the next picture, whose neighbour is then decoded ahead
 constexpr auto kLongestDecoding = std::chrono::seconds(10);
@@ -48,6 +57,13 @@ std::atomic<Caller> caller = Caller::None; // who calls exit() in the next decod
 struct InUse {
     ~InUse() { std::_Exit(kDestroyedStatus); }
 };
+
+// The first handler of the C library's exit(). The rest of its way, which would destroy what the test's other threads
+// use, is the test process's own.
+void EndAsTheCallerSaid()
+{
+    std::_Exit(kOwnStatus);
+}
 
 class SuddenExit : public GalleryTest {
 protected:
@@ -119,29 +135,46 @@ TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
     for (const auto& [path, color] : pictures)
         Write(path, JpegFile(FlatPicture({320, 240}, color)));
 
+    // The windows are open while the guard is. A picture named on the command line is decoded before, and a worker
+    // may still be at it after.
+    enum class Moment { Thumbnails, Viewer, BeforeTheWindows, AfterTheWindows };
     struct Case {
         const char* name;
         Caller caller;
-        bool viewing; // or the first page's thumbnails are loading
+        Moment moment;
     };
     constexpr Case kCases[]{
-        {"a decode-ahead worker, while thumbnails load", Caller::DecodeAheadWorker, false},
-        {"a thread of Qt's, while thumbnails load", Caller::QtThread, false},
-        {"a decode-ahead worker, in the viewer", Caller::DecodeAheadWorker, true},
-        {"a thread of Qt's, in the viewer", Caller::QtThread, true},
+        {"a decode-ahead worker, while thumbnails load", Caller::DecodeAheadWorker, Moment::Thumbnails},
+        {"a thread of Qt's, while thumbnails load", Caller::QtThread, Moment::Thumbnails},
+        {"a decode-ahead worker, in the viewer", Caller::DecodeAheadWorker, Moment::Viewer},
+        {"a thread of Qt's, in the viewer", Caller::QtThread, Moment::Viewer},
+        {"a decode-ahead worker, before the windows", Caller::DecodeAheadWorker, Moment::BeforeTheWindows},
+        {"a thread of Qt's, before the windows", Caller::QtThread, Moment::BeforeTheWindows},
+        {"a decode-ahead worker, after the windows", Caller::DecodeAheadWorker, Moment::AfterTheWindows},
+        {"a thread of Qt's, after the windows", Caller::QtThread, Moment::AfterTheWindows},
     };
     const auto run = [this](const Case& c) {
-        const platform::AbruptEnd end; // as the program makes it, before the gallery starts
+        std::optional<platform::AbruptEnd> end; // as the program makes it, before the gallery starts
+        if (c.moment != Moment::BeforeTheWindows)
+            end.emplace();
         MakeStaticInUse();
-        if (c.viewing) {
+        if (c.moment == Moment::Viewer) {
             BrowseAll(u"\\P");
             Press(VK_RETURN);
             caller = c.caller;
             Press(VK_RIGHT);
             Wait(kSlide);
-        } else {
+        } else if (c.moment == Moment::Thumbnails) {
             caller = c.caller;
             BrowseAll(u"\\P");
+        } else {
+            if (c.moment == Moment::AfterTheWindows)
+                end.reset();
+            caller = c.caller;
+            // As the program names the picture on its command line.
+            const std::u16string named = u"\\P\\red.jpg";
+            std::this_thread::sleep_for(kClockTick);
+            DecodeAhead(DecodeFor::Viewing, {&named, 1}, kScreen);
         }
         // The workers decode on their own time. The case fails when none has come to exit() by then.
         std::this_thread::sleep_for(kLongestDecoding);
@@ -150,6 +183,39 @@ TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(run(c), testing::ExitedWithCode(1), "^lumetta: [^\n]+\n$");
     }
+}
+
+TEST_F(SuddenExit, OnTheMainThreadOutsideTheWindowsIsTheLibrarysOwn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OnUi([] {
+                    std::atexit(EndAsTheCallerSaid);
+                    std::exit(kOwnStatus);
+                }),
+                testing::ExitedWithCode(kOwnStatus), "^$");
+}
+
+// As a library may start a program of its own; the child ends before it comes to run it.
+TEST_F(SuddenExit, LeavesAChildForkedWhileTheWindowsAreOpenItsOwnEnd)
+{
+    const platform::AbruptEnd end;
+    const platform::Descriptor errors(memfd_create("errors", MFD_CLOEXEC));
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors.Get(), STDERR_FILENO);
+        std::atexit(EndAsTheCallerSaid);
+        std::exit(kOwnStatus);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPoll);
+    if (kill(child, SIGKILL) == 0)
+        waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kOwnStatus) << "status " << status;
+    char written = 0;
+    EXPECT_EQ(pread(errors.Get(), &written, 1, 0), 0) << "a line on the gallery's standard error";
 }
 
 // Run by the next test in a process of its own, whose QApplication is on an X display.

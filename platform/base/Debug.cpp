@@ -1,13 +1,20 @@
 #include "platform/Debug.h"
 
 #include "platform/base/DebugListener.h"
+#include "platform/files/Descriptor.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +60,11 @@ std::string OnOneLine(std::string_view line)
     return shown;
 }
 
+std::string LineFor(std::string_view line)
+{
+    return "lumetta: " + OnOneLine(line) + '\n';
+}
+
 } // namespace
 
 void platform::SetDebugListener(DebugListener listener)
@@ -69,7 +81,25 @@ void platform::WriteToStandardError(std::string_view text)
 
 void platform::SayOnStandardError(std::string_view line)
 {
-    WriteToStandardError("lumetta: " + OnOneLine(line) + '\n');
+    WriteToStandardError(LineFor(line));
+}
+
+void platform::SayOnStandardErrorAtOnce(std::string_view line)
+{
+    const std::string text = LineFor(line);
+    struct stat status {};
+    if (fstat(STDERR_FILENO, &status) != 0)
+        return;
+    if (S_ISSOCK(status.st_mode)) {
+        send(STDERR_FILENO, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    } else if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
+        // Opened anew, so that those who share standard error's own opening keep it as it was.
+        const Descriptor own(open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (own)
+            std::ignore = write(own.Get(), text.data(), text.size());
+    } else {
+        std::ignore = write(STDERR_FILENO, text.data(), text.size()); // a file does not stay full
+    }
 }
 
 bool IsDebuggerListening()

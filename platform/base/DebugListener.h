@@ -17,4 +17,8 @@ void WriteToStandardError(std::string_view text);
 // One line for the user of the command line, after the program's name.
 void SayOnStandardError(std::string_view line);
 
+// The same line for an end that must not wait: where standard error cannot take it at once, as a full pipe that
+// nobody reads, it goes without it.
+void SayOnStandardErrorAtOnce(std::string_view line);
+
 } // namespace platform

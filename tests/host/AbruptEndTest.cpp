@@ -142,6 +142,7 @@ TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
         const char* name;
         Caller caller;
         Moment moment;
+        bool errorsFull = false; // standard error a pipe that is full and that nobody reads
     };
     constexpr Case kCases[]{
         {"a decode-ahead worker, while thumbnails load", Caller::DecodeAheadWorker, Moment::Thumbnails},
@@ -152,8 +153,16 @@ TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
         {"a thread of Qt's, before the windows", Caller::QtThread, Moment::BeforeTheWindows},
         {"a decode-ahead worker, after the windows", Caller::DecodeAheadWorker, Moment::AfterTheWindows},
         {"a thread of Qt's, after the windows", Caller::QtThread, Moment::AfterTheWindows},
+        {"a decode-ahead worker, in the viewer, into a full pipe", Caller::DecodeAheadWorker, Moment::Viewer, true},
+        {"a decode-ahead worker, before the windows, into a full pipe", Caller::DecodeAheadWorker,
+         Moment::BeforeTheWindows, true},
     };
     const auto run = [this](const Case& c) {
+        std::optional<FullPipe> unread;
+        if (c.errorsFull) {
+            unread.emplace();
+            dup2(unread->Writing(), STDERR_FILENO);
+        }
         std::optional<platform::AbruptEnd> end; // as the program makes it, before the gallery starts
         if (c.moment != Moment::BeforeTheWindows)
             end.emplace();
@@ -181,7 +190,7 @@ TEST_F(SuddenExit, FromAnotherThreadEndsTheGalleryAtOnceInOneLine)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(run(c), testing::ExitedWithCode(1), "^lumetta: [^\n]+\n$");
+        EXPECT_EXIT(run(c), testing::ExitedWithCode(1), c.errorsFull ? "^$" : "^lumetta: [^\n]+\n$");
     }
 }
 

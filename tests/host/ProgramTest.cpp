@@ -86,14 +86,14 @@ protected:
         return Path(folder + "/it's \"a\" :type.png");
     }
 
-    ChildProcess& Start(const QStringList& arguments, const QString& display = {})
+    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1)
     {
         const std::vector<std::string> environment{"HOME=" + Path("").toStdString(),
                                                    "XDG_RUNTIME_DIR=" + Path("").toStdString(), "LANG=C.UTF-8",
                                                    "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
         return m_processes.emplace_back(
             Words(program, arguments),
-            ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false});
+            ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false, .errors = errors});
     }
 
     // Runs a tool in the home folder. A failure comes with its output.
@@ -319,12 +319,24 @@ TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
 {
     MakePicture("photos", kRed);
     constexpr std::chrono::seconds kWithinAnEnd(2);
-    for (const bool inViewer : {false, true}) {
-        SCOPED_TRACE(inViewer ? "in the viewer" : "in the browser");
+    const struct {
+        const char* name;
+        bool inViewer;
+        bool errorsFull; // standard error a pipe that is full and that nobody reads
+    } cases[] = {
+        {"in the browser", false, false},
+        {"in the viewer", true, false},
+        {"in the browser, into a full pipe", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FullPipe> unread;
+        if (c.errorsFull)
+            unread.emplace();
         std::optional<Desktop> desktop(std::in_place);
-        ChildProcess& process = Start({Path("photos")}, desktop->Display());
+        ChildProcess& process = Start({Path("photos")}, desktop->Display(), unread ? unread->Writing() : -1);
         ASSERT_TRUE(Shows(*desktop, kRed, 100 * 100));
-        if (inViewer) {
+        if (c.inViewer) {
             const QPoint picture = desktop->WindowRect().topLeft() + QPoint(80, 170);
             desktop->Do({"mousemove", QString::number(picture.x()), QString::number(picture.y()), "click", "1"});
             ASSERT_TRUE(Shows(*desktop, kRed, 400 * 400));
@@ -333,6 +345,8 @@ TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
         desktop.reset();
         ASSERT_TRUE(process.WaitForEnd(kWithinAnEnd)) << "still running";
         EXPECT_EQ(process.ExitStatus(), 1) << "signal " << process.EndingSignal();
+        if (c.errorsFull)
+            continue;
         const std::string complaint = process.Errors();
         EXPECT_EQ(std::ranges::count(complaint, '\n'), 1) << complaint;
         EXPECT_NE(complaint.find("display"), std::string::npos) << complaint;

@@ -1,6 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -62,7 +63,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const Settin
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&files, m_output, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&files, settings.mergesErrors ? m_output : m_errors, STDERR_FILENO);
+    const int errors = settings.errors >= 0 ? settings.errors : settings.mergesErrors ? m_output : m_errors;
+    posix_spawn_file_actions_adddup2(&files, errors, STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
     if (!settings.folder.empty())
         posix_spawn_file_actions_addchdir_np(&files, settings.folder.c_str());
@@ -157,4 +159,25 @@ testing::AssertionResult RunsToSuccess(const std::vector<std::string>& command, 
     return testing::AssertionFailure() << line << "\nended with status " << child.ExitStatus() << ", signal "
                                        << child.EndingSignal() << ":\n"
                                        << child.Output();
+}
+
+FullPipe::FullPipe()
+{
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_reading = ends[0];
+    m_writing = ends[1];
+    const std::string block(PIPE_BUF, 'x');
+    while (write(m_writing, block.data(), block.size()) > 0) {
+    }
+    fcntl(m_writing, F_SETFL, 0); // as a writer is given it
+}
+
+FullPipe::~FullPipe()
+{
+    for (const int end : {m_reading, m_writing}) {
+        if (end >= 0)
+            close(end);
+    }
 }

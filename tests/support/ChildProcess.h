@@ -24,6 +24,8 @@ public:
         std::filesystem::path folder;
         // Whether what the child writes to standard error goes to its output.
         bool mergesErrors = false;
+        // An open file that is the child's standard error instead, when not -1.
+        int errors = -1;
     };
 
     // The first word is the program, looked for on the path when it has no slash.
@@ -57,6 +59,21 @@ private:
     std::optional<int> m_status;
     int m_output = -1;
     int m_errors = -1;
+};
+
+// A pipe that is full, as one is that nobody reads. Its writer waits, as on any pipe that it is given.
+class FullPipe {
+public:
+    FullPipe();
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+    ~FullPipe();
+
+    int Writing() const { return m_writing; }
+
+private:
+    int m_reading = -1;
+    int m_writing = -1;
 };
 
 // Runs a program to its end. A success is an exit status of 0; a failure shows what the program wrote.

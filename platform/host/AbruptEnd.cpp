@@ -1,8 +1,11 @@
 #include "platform/host/AbruptEnd.h"
 
 #include "platform/base/DebugListener.h"
+#include "platform/windows/Screen.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QWidget>
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
@@ -47,6 +50,21 @@ bool IsOnMainThread()
     std::_Exit(kStatus);
 }
 
+// Qt destroys its own windows by way of the widget, which has let the handle go by the time the server says so. One
+// that another client sent, which carries a mark in its type, says nothing of the window.
+class WindowWatch : public QAbstractNativeEventFilter {
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || event->response_type != XCB_DESTROY_NOTIFY)
+            return false;
+        const QWidget* host = HostWindow();
+        if (host && host->internalWinId() == reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window)
+            EndNow("the window was destroyed by another program");
+        return false;
+    }
+};
+
 } // namespace
 
 // The program's own exit(), which every library's call reaches before the C library's. A handler of exit() would run
@@ -64,8 +82,9 @@ extern "C" void exit(int status) noexcept
     std::abort(); // the C library's does not return
 }
 
-AbruptEnd::AbruptEnd()
+AbruptEnd::AbruptEnd() : m_windowWatch(std::make_unique<WindowWatch>())
 {
+    qApp->installNativeEventFilter(m_windowWatch.get());
     if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         const std::scoped_lock lock(reading);
         display = x11->connection();

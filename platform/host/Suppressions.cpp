@@ -24,6 +24,9 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
         "called_from_lib:libglib-2.0.so\n"
         // The font thread and the UI thread reach fontconfig through Qt's font database, under its lock.
         "called_from_lib:libfontconfig.so\n"
+        // The X events that the reading thread hands over through that queue, as the host window's watch reads them
+        // (AbruptEnd.cpp); it calls nothing that another thread uses.
+        "race:nativeEventFilter\n"
         // libxcb ends some of its functions by jumping to pthread_mutex_unlock, so that the unlock seems to come from
         // the caller, Qt's X plugin, whose calls are ignored (above). The sanitizer then takes xcb's lock to be held
         // for ever: at xcb's next lock it finds the order of the two inverted, and at the end a locked mutex

@@ -356,6 +356,27 @@ TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
     EXPECT_TRUE(Shows(another, kRed, 100 * 100));
 }
 
+// As some tools and desktops do. Closed by the window manager, the gallery ends as its user says.
+TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAtTheNextStart)
+{
+    const Desktop desktop;
+    const QString red = MakePicture("photos", kRed);
+    constexpr std::chrono::seconds kWithinAnEnd(2);
+    ChildProcess& process = Start({Path("photos")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+
+    desktop.Do({"windowclose", desktop.Windows().value(0)});
+    ASSERT_TRUE(process.WaitForEnd(kWithinAnEnd)) << "still running";
+    EXPECT_EQ(process.ExitStatus(), 1) << "signal " << process.EndingSignal();
+    EXPECT_TRUE(HasLines(process.Errors(), 1));
+    EXPECT_NE(process.Errors().find("window"), std::string::npos) << process.Errors();
+
+    ChildProcess& next = Start({red}, desktop.Display());
+    EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
+    EXPECT_EQ(desktop.Windows().size(), 1);
+    EXPECT_FALSE(next.HasEnded());
+}
+
 TEST_F(Program, WorksWhenInstalledAndMoved)
 {
     // With a component named, the list of files that a real installation left in the build folder stays as it is.

@@ -131,6 +131,8 @@ bool Furnish()
         if (!MakeFolder(kSystemFolder))
             return false;
     }
+    // What a gallery that ended abruptly left of a change to the registry; nothing lists this folder to sweep it.
+    SweepAsides(ToHostPath(kSystemFolder).value_or(""));
     FurnishRegistry();
     return true;
 }

@@ -17,6 +17,8 @@
 #include <optional>
 #include <span>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -375,6 +377,27 @@ TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAt
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
     EXPECT_EQ(desktop.Windows().size(), 1);
     EXPECT_FALSE(next.HasEnded());
+}
+
+// As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.
+TEST_F(Program, RemovesWhatAnEndedStartLeftOfItsRegistryAndNothingOfARunningOne)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    QDir().mkpath(Path("device/Windows"));
+    const QString left = Path("device/Windows/.lumetta-01234567890123456789.part");
+    std::ofstream(left.toStdString()) << "[HKEY_CURRENT_USER]\n";
+    for (const bool isAnotherAtWork : {true, false}) {
+        SCOPED_TRACE(isAnotherAtWork ? "while another is at work in the folder" : "with none at work");
+        // As one of the gallery's writers holds it, while a file of its own is aside in it.
+        const platform::Descriptor folder(open(qPrintable(Path("device/Windows")), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_EQ(flock(folder.Get(), isAnotherAtWork ? LOCK_SH : LOCK_UN), 0);
+        ChildProcess& process = Start({"--device", Path("device"), Path("photos")}, desktop.Display());
+        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+        EXPECT_EQ(QFile::exists(left), isAnotherAtWork);
+        process.Signal(SIGKILL);
+        process.WaitForEnd();
+    }
 }
 
 TEST_F(Program, WorksWhenInstalledAndMoved)

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kStatus = 1;
 
-std::atomic<pid_t> guarded = 0;      // the process that made the guard, while there is one; not a child forked from it
+std::atomic<pid_t> guarded = 0;      // the process that made the guard, while there is one
 std::mutex reading;                  // held while the connection is read, so that Qt frees it only when none does
 xcb_connection_t* display = nullptr; // under `reading`; none on another kind of display
 std::mutex ending;                   // held by the first thread to end, for good
@@ -31,6 +32,8 @@ bool HasDisplayGone()
     const std::scoped_lock lock(reading);
     return display && xcb_connection_has_error(display) != 0;
 }
+
+const pid_t gallery = getpid(); // not a child forked from it; none yet while the statics are made
 
 bool IsGuarding()
 {
@@ -71,6 +74,11 @@ class WindowWatch : public QAbstractNativeEventFilter {
 // only after the destructors of the statics first used after it was made, on whichever thread called exit().
 extern "C" void exit(int status) noexcept
 {
+    // A child forked from the gallery shares its handlers but not its threads, which they would wait for.
+    if (gallery != 0 && getpid() != gallery) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     if (IsGuarding())
         EndNow(HasDisplayGone() ? "the display has gone" : "ended by a library while its windows were open");
     // Before the windows and after them, too, the main thread goes on using what the handlers would destroy.

@@ -204,27 +204,32 @@ TEST_F(SuddenExit, OnTheMainThreadOutsideTheWindowsIsTheLibrarysOwn)
                 testing::ExitedWithCode(kOwnStatus), "^$");
 }
 
-// As a library may start a program of its own; the child ends before it comes to run it.
-TEST_F(SuddenExit, LeavesAChildForkedWhileTheWindowsAreOpenItsOwnEnd)
+// As a library may start a program of its own; the child ends before it comes to run it. Its handlers of exit() are
+// the gallery's, and would wait for threads that are not in the child.
+TEST_F(SuddenExit, LeavesAChildForkedFromTheGalleryItsOwnEnd)
 {
-    const platform::AbruptEnd end;
-    const platform::Descriptor errors(memfd_create("errors", MFD_CLOEXEC));
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(errors.Get(), STDERR_FILENO);
-        std::atexit(EndAsTheCallerSaid);
-        std::exit(kOwnStatus);
+    for (const bool windowsOpen : {true, false}) {
+        SCOPED_TRACE(windowsOpen ? "while the windows are open" : "outside their life");
+        std::optional<platform::AbruptEnd> end;
+        if (windowsOpen)
+            end.emplace();
+        const platform::Descriptor errors(memfd_create("errors", MFD_CLOEXEC));
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(errors.Get(), STDERR_FILENO);
+            std::exit(kOwnStatus);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kPoll);
+        if (kill(child, SIGKILL) == 0)
+            waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kOwnStatus) << "status " << status;
+        char written = 0;
+        EXPECT_EQ(pread(errors.Get(), &written, 1, 0), 0) << "a line on the gallery's standard error";
     }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kPoll);
-    if (kill(child, SIGKILL) == 0)
-        waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kOwnStatus) << "status " << status;
-    char written = 0;
-    EXPECT_EQ(pread(errors.Get(), &written, 1, 0), 0) << "a line on the gallery's standard error";
 }
 
 // Run by the next test in a process of its own, whose QApplication is on an X display.

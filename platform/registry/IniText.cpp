@@ -1,14 +1,17 @@
 #include "platform/registry/IniText.h"
 
+#include "platform/files/Aside.h"
+
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <mutex>
 #include <numeric>
 #include <ranges>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -52,13 +55,25 @@ bool IsReadable(const QString& path)
 } // namespace
 
 // Texts handed to the format's reader and writer. Each has a file of its own, as the reader remembers a file by its
-// name.
+// name. Their folder is made at the first use, aside in the temporary folder, so that what an end by a kill leaves of
+// it is removed by a later start.
 class IniScratch {
 public:
-    bool IsValid() const { return m_folder.isValid(); }
+    bool IsValid()
+    {
+        if (!m_folder) {
+            static std::once_flag sweep;
+            std::call_once(sweep, [&] { SweepAsides(TemporaryFolder()); });
+            m_folder.emplace(TemporaryFolder());
+            m_isMade = mkdir(m_folder->Path().c_str(), S_IRWXU) == 0;
+        }
+        return m_isMade;
+    }
 
     std::optional<Reading> Read(const QByteArray& text)
     {
+        if (!IsValid())
+            return std::nullopt;
         const QString name = NextName();
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
@@ -81,6 +96,8 @@ public:
 
     std::optional<Spelling> Written(const QString& path, const QVariant& value)
     {
+        if (!IsValid())
+            return std::nullopt;
         const QString name = NextName();
         {
             QSettings settings(name, QSettings::IniFormat);
@@ -101,9 +118,15 @@ public:
     }
 
 private:
-    QString NextName() { return m_folder.filePath(QString::number(m_count++) + ".ini"); }
+    static std::string TemporaryFolder() { return QFile::encodeName(QDir::tempPath()).toStdString(); }
 
-    QTemporaryDir m_folder;
+    QString NextName()
+    {
+        return QFile::decodeName(m_folder->Path().c_str()) + u'/' + QString::number(m_count++) + ".ini";
+    }
+
+    std::optional<Aside> m_folder;
+    bool m_isMade = false;
     int m_count = 0;
 };
 

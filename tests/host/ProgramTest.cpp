@@ -90,9 +90,10 @@ protected:
 
     ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1)
     {
-        const std::vector<std::string> environment{"HOME=" + Path("").toStdString(),
-                                                   "XDG_RUNTIME_DIR=" + Path("").toStdString(), "LANG=C.UTF-8",
-                                                   "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
+        const std::vector<std::string> environment{
+            "HOME=" + Path("").toStdString(),   "XDG_RUNTIME_DIR=" + Path("").toStdString(),
+            "TMPDIR=" + Path("").toStdString(), "LANG=C.UTF-8",
+            "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
         return m_processes.emplace_back(
             Words(program, arguments),
             ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false, .errors = errors});
@@ -380,21 +381,31 @@ TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAt
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.
-TEST_F(Program, RemovesWhatAnEndedStartLeftOfItsRegistryAndNothingOfARunningOne)
+TEST_F(Program, RemovesWhatAnEndedStartLeftAsideAndNothingOfARunningOne)
 {
     const Desktop desktop;
     MakePicture("photos", kRed);
     QDir().mkpath(Path("device/Windows"));
-    const QString left = Path("device/Windows/.lumetta-01234567890123456789.part");
-    std::ofstream(left.toStdString()) << "[HKEY_CURRENT_USER]\n";
+    // A change of the registry in the device's folder, and the folder in which the registry is read, in the temporary
+    // folder.
+    const QString folders[] = {Path("device/Windows"), Path("")};
+    const QString lefts[] = {folders[0] + "/.lumetta-01234567890123456789.part",
+                             folders[1] + "/.lumetta-01234567890123456789.part"};
+    std::ofstream(lefts[0].toStdString()) << "[HKEY_CURRENT_USER]\n";
+    QDir().mkpath(lefts[1]);
+    std::ofstream((lefts[1] + "/0.ini").toStdString()) << "[HKEY_CURRENT_USER]\n";
     for (const bool isAnotherAtWork : {true, false}) {
-        SCOPED_TRACE(isAnotherAtWork ? "while another is at work in the folder" : "with none at work");
-        // As one of the gallery's writers holds it, while a file of its own is aside in it.
-        const platform::Descriptor folder(open(qPrintable(Path("device/Windows")), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        ASSERT_EQ(flock(folder.Get(), isAnotherAtWork ? LOCK_SH : LOCK_UN), 0);
+        SCOPED_TRACE(isAnotherAtWork ? "while another is at work in the folders" : "with none at work");
+        // As one of the gallery's writers holds them, while a file of its own is aside in each.
+        std::vector<platform::Descriptor> held;
+        for (const QString& folder : folders) {
+            held.emplace_back(open(qPrintable(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ASSERT_EQ(flock(held.back().Get(), isAnotherAtWork ? LOCK_SH : LOCK_UN), 0);
+        }
         ChildProcess& process = Start({"--device", Path("device"), Path("photos")}, desktop.Display());
         ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-        EXPECT_EQ(QFile::exists(left), isAnotherAtWork);
+        for (const QString& left : lefts)
+            EXPECT_EQ(QFile::exists(left), isAnotherAtWork) << left.toStdString();
         process.Signal(SIGKILL);
         process.WaitForEnd();
     }

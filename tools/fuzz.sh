@@ -21,8 +21,12 @@ status=0
 for target in ${targets:-LaunchLine HandOver Exif Picture Video VCard Frames Registry}; do
     run=$root/build/fuzz/runs/$target
     mkdir -p "$run/corpus"
+    # registry.ini is read in runs of at most 1 MiB, so its inputs go beyond that.
+    length=()
+    [ "$target" != Registry ] || length=(-max_len=$((2 << 20)))
     if build/fuzz/fuzzer --gtest_filter="*.$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
-        -malloc_limit_mb=600 -entropic_scale_per_exec_time=1 -artifact_prefix="$run/" "$run/corpus" &>"$run/log" &&
+        -malloc_limit_mb=600 -entropic_scale_per_exec_time=1 "${length[@]}" -artifact_prefix="$run/" "$run/corpus" \
+        &>"$run/log" &&
         summary=$(grep -a $'\tDONE' "$run/log"); then
         echo "$target: $summary"
     else

@@ -1,5 +1,5 @@
-// Reading registry.ini line by line and changing one value, what the size of the file does to both, and what a line of
-// 1 MB takes at the peak.
+// Reading registry.ini line by line as a start does, changing one value in it again and again as the gallery does, what
+// the size of the file does to both, and what a line of 1 MB takes at the peak.
 #include "bench/Ratio.h"
 #include "platform/files/Mounts.h"
 #include "platform/registry/IniText.h"
@@ -20,7 +20,8 @@ constexpr int kLinesInAQuote = 10'000;
 constexpr qsizetype kLongLine = 1 << 20;
 constexpr long kMostPeakMebibytes = 64;
 
-const platform::IniChange kChange{"HKEY_CURRENT_USER/Software/Halvorn/Camera/DCFNumber", "dword:2"};
+const QString kChanged = "HKEY_CURRENT_USER/Software/Halvorn/Camera/DCFNumber";
+const platform::IniChange kChange{kChanged, "dword:2"};
 
 // The furnished file with values of the user's own added to its first section.
 QByteArray WithValues(const QByteArray& furnished, int count)
@@ -41,21 +42,49 @@ QByteArray WithOpenQuote(const QByteArray& furnished, int count)
     return text;
 }
 
+// A text that this process has not read yet, as at a start: a remark of its own after each line.
+QByteArray Unread(const QByteArray& text)
+{
+    static int count = 0;
+    const QByteArray remark = " ;" + QByteArray::number(count++);
+    QByteArray unread = text;
+    return unread.replace('\n', remark + '\n');
+}
+
+// As hostile as a file gets: every line that gives a value opens a quotation mark, and the next one closes it.
+QByteArray WithQuotes(const QByteArray& furnished, int count)
+{
+    QByteArray values;
+    for (int number = 0; number < count; number += 2)
+        values += "Software\\Other\\Key" + QByteArray::number(number) + "=\"x\n\"\n";
+    QByteArray text = furnished;
+    return text.insert(text.indexOf('\n') + 1, values);
+}
+
 void Read(benchmark::State& state, const QByteArray& text)
 {
     for (auto _ : state) {
-        const auto read = IniText::Read(text);
+        state.PauseTiming();
+        const QByteArray unread = Unread(text);
+        state.ResumeTiming();
+        const auto read = IniText::Read(unread);
         if (!read || read->FirstUnreadableLine())
             state.SkipWithError("the file was not read whole");
     }
 }
 
+// Each change reads the file as the one before left it, and makes it anew.
 void Change(benchmark::State& state, const QByteArray& text)
 {
-    const auto read = IniText::Read(text);
-    for (auto _ : state) {
-        if (!read || !read->Changed({kChange}))
+    QByteArray current = text;
+    IniText::Read(current);
+    for (int number = 0; auto _ : state) {
+        const auto read = IniText::Read(current);
+        auto changed = read ? read->Changed({{kChanged, "dword:" + QString::number(number++ % 2)}}) : std::nullopt;
+        if (!changed)
             state.SkipWithError("the value was not changed");
+        else
+            current = std::move(*changed);
     }
 }
 
@@ -106,6 +135,8 @@ int main(int argc, char** argv)
         {"2000 lines", WithValues(furnished, kFewLines)},
         {"20000 lines", WithValues(furnished, kManyLines)},
         {"open quote", WithOpenQuote(furnished, kLinesInAQuote)},
+        {"2000 quoted", WithQuotes(furnished, kFewLines)},
+        {"20000 quoted", WithQuotes(furnished, kManyLines)},
     };
     for (const auto& [name, text] : files) {
         benchmark::RegisterBenchmark(("read " + name).c_str(), Read, text)
@@ -124,6 +155,8 @@ int main(int argc, char** argv)
                                           {"change 20000 lines", "change furnished", 1000},
                                           {"change open quote", "change furnished", 1000},
                                           {"read 20000 lines", "read 2000 lines", 12},
-                                          {"change 20000 lines", "change 2000 lines", 12}});
+                                          {"change 20000 lines", "change 2000 lines", 12},
+                                          {"read 20000 quoted", "read 2000 quoted", 12},
+                                          {"change 20000 quoted", "change 2000 quoted", 12}});
     return peak < 0 || peak > kMostPeakMebibytes ? EXIT_FAILURE : status;
 }

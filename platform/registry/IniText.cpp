@@ -388,11 +388,11 @@ public:
         return unknown;
     }
 
-    // Those of a text ten times larger than this one no longer count.
+    // Lines that are no longer in the file go once there are as many of them as there are lines.
     void Keep(const std::vector<Line>& lines, const Order& read, const std::vector<LineReading>& readings)
     {
         const std::scoped_lock lock(m_mutex);
-        if (constexpr qsizetype kMostShare = 10; m_readings.size() > kMostShare * std::ssize(lines))
+        if (constexpr qsizetype kFewLines = 1000; m_readings.size() > 2 * std::ssize(lines) + kFewLines)
             m_readings.clear();
         for (const std::size_t index : read)
             m_readings.insert(lines[index].text, {lines[index].end, readings[index]});

@@ -146,17 +146,16 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
     }
-    // Ten times the lines cost at most about ten times as much.
-    const int status = RunAndPrintRatios(argc, argv,
-                                         {{"read 2000 lines", "read furnished", 1000},
-                                          {"read 20000 lines", "read furnished", 1000},
-                                          {"read open quote", "read furnished", 1000},
-                                          {"change 2000 lines", "change furnished", 1000},
-                                          {"change 20000 lines", "change furnished", 1000},
-                                          {"change open quote", "change furnished", 1000},
-                                          {"read 20000 lines", "read 2000 lines", 12},
-                                          {"change 20000 lines", "change 2000 lines", 12},
-                                          {"read 20000 quoted", "read 2000 quoted", 12},
-                                          {"change 20000 quoted", "change 2000 quoted", 12}});
+    // No reading or change costs more than the lines that it reads: against the furnished file by their number, and
+    // ten times the lines at most about ten times as much. A hostile line costs more than a furnished one.
+    const auto linesOf = [&](std::size_t index) { return static_cast<double>(files[index].second.count('\n')); };
+    std::vector<Ratio> ratios;
+    for (const std::string kind : {"read ", "change "}) {
+        for (std::size_t index = 1; !files[index].first.ends_with("quoted"); ++index)
+            ratios.push_back({kind + files[index].first, kind + files[0].first, linesOf(index) / linesOf(0)});
+        ratios.push_back({kind + "20000 lines", kind + "2000 lines", 12});
+        ratios.push_back({kind + "20000 quoted", kind + "2000 quoted", 12});
+    }
+    const int status = RunAndPrintRatios(argc, argv, ratios);
     return peak < 0 || peak > kMostPeakMebibytes ? EXIT_FAILURE : status;
 }

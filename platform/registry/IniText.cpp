@@ -27,9 +27,9 @@ constexpr QByteArrayView kNoSectionHeader("[General]");
 // with the file.
 constexpr qsizetype kMostJointText = 1 << 20;
 
-// The names that tell the lines of a run apart are longer than its longest line. A run's names take at most this many
-// times its text, and this much besides, so that one long line among many short ones makes no reading of theirs grow.
-constexpr qsizetype kMostNameShare = 4;
+// The names that tell the lines of a run apart are longer than its longest line. A run's names take no more than its
+// text, and this much besides, so that a long line is read by itself and makes no reading of short ones grow.
+constexpr qsizetype kMostNameShare = 1;
 constexpr qsizetype kNameRoom = 4096;
 
 using Line = IniText::Line;
@@ -412,7 +412,9 @@ std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std:
 {
     static KnownLines known;
     std::vector<LineReading> readings(lines.size());
-    const Order unknown = known.Fill(lines, readings);
+    // By their length, so that the lines of a run are alike in it.
+    Order unknown = known.Fill(lines, readings);
+    std::ranges::stable_sort(unknown, {}, [&](std::size_t index) { return lines[index].text.size(); });
     for (const Span run : RunsIn(lines, unknown)) {
         if (!ReadRun(scratch, lines, unknown, run, readings))
             return std::nullopt;

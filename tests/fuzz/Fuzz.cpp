@@ -17,6 +17,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 FuzzTarget g_target;
+std::vector<std::function<void()>> g_atTheEnd;
 
 int RunOne(const std::uint8_t* data, std::size_t size)
 {
@@ -41,14 +42,25 @@ void BlockAlarm()
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
-// libFuzzer ends a clean run with exit(), whose destructors would pull the screen from under the UI thread.
-void Leave()
+} // namespace
+
+// libFuzzer ends a run with exit() on the thread that it fuzzes on, which the program's own exit() takes for a library
+// that ends the program from outside the main thread. Its call comes here instead (see CMakeLists.txt). The destructors
+// would pull the screen from under the UI thread, so a clean run ends at once once its leaks are checked.
+extern "C" [[noreturn]] void __wrap_exit(int status) // NOLINT(bugprone-reserved-identifier): the linker's name
 {
-    __lsan_do_leak_check();
-    std::_Exit(EXIT_SUCCESS);
+    if (status == EXIT_SUCCESS) {
+        for (const std::function<void()>& said : g_atTheEnd)
+            said();
+        __lsan_do_leak_check();
+    }
+    std::_Exit(status);
 }
 
-} // namespace
+void AtTheEnd(std::function<void()> said)
+{
+    g_atTheEnd.push_back(std::move(said));
+}
 
 void Fuzz(const Seeds& seeds, FuzzTarget target)
 {
@@ -56,7 +68,6 @@ void Fuzz(const Seeds& seeds, FuzzTarget target)
     Sow(seeds, arguments.back());
     g_target = std::move(target);
     OnUi(BlockAlarm);
-    std::atexit(Leave);
 
     std::vector<char*> words;
     for (std::string& argument : arguments)

@@ -12,6 +12,9 @@ using FuzzTarget = std::function<void(std::string_view input)>;
 // repeat. A failed expectation counts as a crash.
 [[noreturn]] void Fuzz(const Seeds& seeds, FuzzTarget target);
 
+// What a target says at the end of a clean run, such as how often each of its checks was made.
+void AtTheEnd(std::function<void()> said);
+
 // The input as elements of another type, in a block of their exact size, so that reading beyond it is caught.
 template <typename Element>
 std::vector<Element> Elements(std::string_view input)

@@ -221,9 +221,9 @@ TEST_F(DeviceTest, Registry)
     };
     Reader reader{ScratchFolder()};
     std::filesystem::create_directories(reader.folder);
+    AtTheEnd(Counts::Say);
     Fuzz(seeds, [&](std::string_view input) {
-        if (g_counts.inputs++ == 0)
-            std::atexit(Counts::Say);
+        ++g_counts.inputs;
         const QByteArray file(input.data(), std::ssize(input));
         for (const std::u16string& name : Names(u"\\Windows"))
             Remove(u"\\Windows\\" + name);

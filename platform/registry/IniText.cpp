@@ -64,8 +64,9 @@ public:
         if (!m_folder) {
             static std::once_flag sweep;
             std::call_once(sweep, [&] { SweepAsides(TemporaryFolder()); });
-            m_folder.emplace(TemporaryFolder());
-            m_isMade = mkdir(m_folder->Path().c_str(), S_IRWXU) == 0;
+            const std::string& path = m_folder.emplace(TemporaryFolder()).Path();
+            m_isMade = mkdir(path.c_str(), S_IRWXU) == 0;
+            m_path = QFile::decodeName(path.c_str());
         }
         return m_isMade;
     }
@@ -120,12 +121,10 @@ public:
 private:
     static std::string TemporaryFolder() { return QFile::encodeName(QDir::tempPath()).toStdString(); }
 
-    QString NextName()
-    {
-        return QFile::decodeName(m_folder->Path().c_str()) + u'/' + QString::number(m_count++) + ".ini";
-    }
+    QString NextName() { return m_path + u'/' + QString::number(m_count++) + ".ini"; }
 
     std::optional<Aside> m_folder;
+    QString m_path;
     bool m_isMade = false;
     int m_count = 0;
 };

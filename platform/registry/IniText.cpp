@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QVarLengthArray>
 #include <algorithm>

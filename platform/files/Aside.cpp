@@ -6,8 +6,11 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -32,6 +35,22 @@ Descriptor LockFolder(const std::string& folder, int kind)
     return flock(opened.Get(), kind | LOCK_NB) == 0 ? std::move(opened) : Descriptor();
 }
 
+// A sweep holds its folder for as long as it takes to list and rename what it finds. A lock that is never given, as
+// on a network's file system that lost it, is not waited for beyond this.
+constexpr auto kLongestSweep = std::chrono::seconds(2);
+constexpr auto kPause = std::chrono::milliseconds(5);
+
+Descriptor LockFolderOnceSwept(const std::string& folder)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLongestSweep;
+    Descriptor locked = LockFolder(folder, LOCK_SH);
+    while (!locked && errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kPause);
+        locked = LockFolder(folder, LOCK_SH);
+    }
+    return locked;
+}
+
 // A lock may not reach another computer. By the new name a writer there fails, rather than finish with files missing.
 std::vector<std::string> ClaimAbandoned(const std::string& folder)
 {
@@ -50,7 +69,8 @@ std::vector<std::string> ClaimAbandoned(const std::string& folder)
 
 } // namespace
 
-Aside::Aside(const std::string& folder) : m_folder(LockFolder(folder, LOCK_SH)), m_path(FreshPath(folder)) {}
+// A sweep that is under way ends before the path is chosen, rather than find it and take it as abandoned.
+Aside::Aside(const std::string& folder) : m_folder(LockFolderOnceSwept(folder)), m_path(FreshPath(folder)) {}
 
 Aside::~Aside()
 {

@@ -2,13 +2,18 @@
 
 #include "platform/FileOperation.h"
 #include "platform/Text.h"
+#include "platform/files/Aside.h"
+#include "platform/files/Descriptor.h"
 #include "platform/files/HostNames.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/StagedFile.h"
 #include "tests/support/DeviceTest.h"
 
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -51,6 +56,26 @@ TEST_F(Files, NoPathLeavesTheDeviceOrTheCard)
         EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
     }
     EXPECT_EQ(Read(u"\\\xDC2E\xDC2E\xDC2Fscratch\xDC2Fsecret"), "unreadable");
+}
+
+TEST_F(Files, UnfinishedWorkBegunDuringASweepIsNotSwept)
+{
+    const std::string folder = HostPath(u"\\A");
+    MakeFolder(u"\\A");
+    // As another start holds the folder while it sweeps it.
+    std::optional<platform::Descriptor> sweeping(std::in_place, open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(flock(sweeping->Get(), LOCK_EX), 0);
+    auto begun = std::async(std::launch::async, [&] {
+        auto aside = std::make_unique<platform::Aside>(folder);
+        std::ofstream(aside->Path()) << "half a picture";
+        return aside;
+    });
+    constexpr auto kWhileSweeping = std::chrono::milliseconds(200);
+    EXPECT_EQ(begun.wait_for(kWhileSweeping), std::future_status::timeout);
+    sweeping.reset();
+    const std::unique_ptr<platform::Aside> aside = begun.get();
+    platform::SweepAsides(folder);
+    EXPECT_TRUE(fs::exists(aside->Path()));
 }
 
 TEST_F(Files, NothingTakesTheNameOfUnfinishedWork)

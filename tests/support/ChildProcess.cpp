@@ -166,18 +166,10 @@ FullPipe::FullPipe()
     int ends[2] = {-1, -1};
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    m_reading = ends[0];
-    m_writing = ends[1];
+    m_reading = platform::Descriptor(ends[0]);
+    m_writing = platform::Descriptor(ends[1]);
     const std::string block(PIPE_BUF, 'x');
-    while (write(m_writing, block.data(), block.size()) > 0) {
+    while (write(m_writing.Get(), block.data(), block.size()) > 0) {
     }
-    fcntl(m_writing, F_SETFL, 0); // as a writer is given it
-}
-
-FullPipe::~FullPipe()
-{
-    for (const int end : {m_reading, m_writing}) {
-        if (end >= 0)
-            close(end);
-    }
+    fcntl(m_writing.Get(), F_SETFL, 0); // as a writer is given it
 }

@@ -2,6 +2,8 @@
 // there leaves ThreadSanitizer with a wrong account of the parent's threads.
 #pragma once
 
+#include "platform/files/Descriptor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,15 +67,12 @@ private:
 class FullPipe {
 public:
     FullPipe();
-    FullPipe(const FullPipe&) = delete;
-    FullPipe& operator=(const FullPipe&) = delete;
-    ~FullPipe();
 
-    int Writing() const { return m_writing; }
+    int Writing() const { return m_writing.Get(); }
 
 private:
-    int m_reading = -1;
-    int m_writing = -1;
+    platform::Descriptor m_reading;
+    platform::Descriptor m_writing;
 };
 
 // Runs a program to its end. A success is an exit status of 0; a failure shows what the program wrote.

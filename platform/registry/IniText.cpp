@@ -35,6 +35,9 @@ constexpr qsizetype kNameRoom = 4096;
 
 using Line = IniText::Line;
 
+// A section for a line read or spelt by itself, where only the line is kept.
+constexpr QLatin1StringView kAnySection("s");
+
 struct Reading {
     IniValues values;
     bool isWellFormed; // as the reader says of the whole text
@@ -599,8 +602,8 @@ bool Settle(IniScratch& scratch, QByteArrayView mark, std::vector<Line>& lines, 
     for (const Contest& contest : contests) {
         for (std::size_t entrant = 0; entrant < contest.lines.size(); ++entrant) {
             const Line& line = lines[contest.lines[entrant]];
-            const auto spelling = scratch.Written(PathIn(QStringLiteral("s"), NameIn(line.section, contest.path)),
-                                                  QString::number(entrant));
+            const auto spelling =
+                scratch.Written(PathIn(kAnySection, NameIn(line.section, contest.path)), QString::number(entrant));
             if (!spelling)
                 return false;
             spelt[contest.lines[entrant]] = spelling->line;
@@ -635,7 +638,7 @@ QByteArray RemarkAfter(IniScratch& scratch, const QByteArray& text)
     if (signs.empty())
         return {};
     const auto valuesOf = [&](QByteArrayView part) {
-        const auto reading = scratch.Read("[s]\n" + part.toByteArray() + '\n');
+        const auto reading = scratch.Read('[' + QString(kAnySection).toLatin1() + "]\n" + part.toByteArray() + '\n');
         return reading ? std::optional(reading->values) : std::nullopt;
     };
     const auto full = valuesOf(text);
@@ -657,7 +660,7 @@ bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, c
              const QVariant& value)
 {
     Line& line = lines[index];
-    const auto spelling = scratch.Written(PathIn(QStringLiteral("s"), NameIn(line.section, path)), value);
+    const auto spelling = scratch.Written(PathIn(kAnySection, NameIn(line.section, path)), value);
     if (!spelling)
         return false;
     const std::size_t end = GroupEnd(lines, index);

@@ -17,6 +17,7 @@ constexpr std::u16string_view kAside = u"\\Windows\\registry.ini.damaged";
 constexpr std::u16string_view kRewritten = u"\\Windows\\registry.ini.old";
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 constexpr qsizetype kLongLine = (1 << 20) + 1;
+constexpr std::uint32_t kChangedNumber = 12345; // that no default has
 
 // How often each check was made, said at the end of a run.
 struct Counts {
@@ -261,9 +262,9 @@ TEST_F(DeviceTest, Registry)
         });
         const QString existing =
             own != paths.end() ? *own : Spelt(before, "HKEY_CURRENT_USER/Software/Halvorn/Camera/StorageType");
-        const QString number = "dword:12345";
+        const QString number = "dword:" + QString::number(kChangedNumber);
         if (before.contains(existing) && before.value(existing) != number && !Exists(kRewritten)) {
-            const std::uint32_t bytes = 12345;
+            const std::uint32_t bytes = kChangedNumber;
             RegistryFile().Write(existing, REG_DWORD, QByteArray(reinterpret_cast<const char*>(&bytes), sizeof bytes));
             const QByteArray landed = QByteArray::fromStdString(Contents(kFile));
             Values expected = before;

@@ -5,6 +5,7 @@
 #include "platform/files/Descriptor.h"
 #include "platform/windows/MessageQueue.h"
 #include "tests/host/Desktop.h"
+#include "tests/support/FullPipe.h"
 #include "tests/support/GalleryTest.h"
 #include "tests/support/Pictures.h"
 

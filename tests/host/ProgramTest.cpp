@@ -1,6 +1,7 @@
 // The real program, as a user or a script starts it.
 #include "platform/files/Descriptor.h"
 #include "tests/host/Desktop.h"
+#include "tests/support/FullPipe.h"
 #include "tools/videos/VideoWriter.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
 #include <algorithm>
-#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -159,17 +158,4 @@ testing::AssertionResult RunsToSuccess(const std::vector<std::string>& command, 
     return testing::AssertionFailure() << line << "\nended with status " << child.ExitStatus() << ", signal "
                                        << child.EndingSignal() << ":\n"
                                        << child.Output();
-}
-
-FullPipe::FullPipe()
-{
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_reading = platform::Descriptor(ends[0]);
-    m_writing = platform::Descriptor(ends[1]);
-    const std::string block(PIPE_BUF, 'x');
-    while (write(m_writing.Get(), block.data(), block.size()) > 0) {
-    }
-    fcntl(m_writing.Get(), F_SETFL, 0); // as a writer is given it
 }

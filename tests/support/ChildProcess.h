@@ -2,8 +2,6 @@
 // there leaves ThreadSanitizer with a wrong account of the parent's threads.
 #pragma once
 
-#include "platform/files/Descriptor.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,18 +59,6 @@ private:
     std::optional<int> m_status;
     int m_output = -1;
     int m_errors = -1;
-};
-
-// A pipe that is full, as one is that nobody reads. Its writer waits, as on any pipe that it is given.
-class FullPipe {
-public:
-    FullPipe();
-
-    int Writing() const { return m_writing.Get(); }
-
-private:
-    platform::Descriptor m_reading;
-    platform::Descriptor m_writing;
 };
 
 // Runs a program to its end. A success is an exit status of 0; a failure shows what the program wrote.

@@ -10,11 +10,14 @@
 #include "platform/registry/IniText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLockFile>
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -189,45 +192,67 @@ bool KeepBeforeRewrite(const QString& fileName, const QByteArray& contents)
     return aside.has_value();
 }
 
-// How many characters of the first names of `path` the other path spells alike, in any case, name by name.
-qsizetype SharedNames(QStringView path, QStringView other)
-{
-    qsizetype shared = 0;
-    for (qsizetype from = 0; from <= path.size();) {
-        const qsizetype end = path.indexOf(u'/', from) < 0 ? path.size() : path.indexOf(u'/', from);
-        if (end > other.size() || (end < other.size() && other[end] != u'/') ||
-            path.sliced(from, end - from).compare(other.sliced(from, end - from), Qt::CaseInsensitive) != 0)
-            break;
-        shared = end;
-        from = end + 1;
-    }
-    return shared;
-}
-
-// The registry's names are the same in any case. A path is spelt as the file spells that value, or else with as many
-// of its first names as a value of the file spells, so that a new value is stored where the file has those.
-QString SpeltAs(const QStringList& paths, const QString& path)
-{
-    QString spelt = path;
-    qsizetype longest = 0;
-    for (const QString& other : paths) {
-        if (other.compare(path, Qt::CaseInsensitive) == 0)
-            return other;
-        if (const qsizetype shared = SharedNames(path, other); shared > longest) {
-            longest = shared;
-            spelt = other.left(shared) + path.sliced(shared);
+// The registry's names are the same in any case, as Qt folds them. The file's paths, to find how it spells a value, or
+// the names above one, at the cost of the names looked up, whatever the file's size.
+class Spellings {
+public:
+    explicit Spellings(QStringList paths) : m_paths(std::move(paths))
+    {
+        const auto keepFirst = [](QHash<QStringView, qsizetype>& hash, QStringView folded, qsizetype index) {
+            if (!hash.contains(folded))
+                hash.insert(folded, index);
+        };
+        m_folded.reserve(m_paths.size());
+        for (qsizetype index = 0; index < m_paths.size(); ++index) {
+            const QStringView folded = m_folded.emplace_back(m_paths[index].toCaseFolded());
+            keepFirst(m_values, folded, index);
+            for (qsizetype slash = folded.indexOf(u'/'); slash >= 0; slash = folded.indexOf(u'/', slash + 1))
+                keepFirst(m_keys, folded.left(slash), index);
         }
     }
-    return spelt;
-}
+
+    // The file's own spelling of the value, where it has it.
+    std::optional<QString> OfValue(const QString& path) const
+    {
+        const auto value = m_values.constFind(QStringView(path.toCaseFolded()));
+        return value == m_values.cend() ? std::nullopt : std::optional(m_paths[*value]);
+    }
+
+    // As the file spells the value, or else with as many of its first names as the first value of the file to spell
+    // the most of them, so that a new value is stored where the file has those.
+    QString Of(const QString& path) const
+    {
+        if (auto value = OfValue(path))
+            return *std::move(value);
+        const QString folded = path.toCaseFolded();
+        for (qsizetype end = folded.size(); end > 0; end = folded.lastIndexOf(u'/', end - 1)) {
+            const QStringView names = QStringView(folded).left(end);
+            const auto key = m_keys.constFind(names);
+            const auto value = end < folded.size() ? m_values.constFind(names) : m_values.cend();
+            const qsizetype first = std::min(key == m_keys.cend() ? m_paths.size() : *key,
+                                             value == m_values.cend() ? m_paths.size() : *value);
+            if (first < m_paths.size())
+                return m_paths[first].left(end) + path.sliced(end);
+        }
+        return path;
+    }
+
+    bool HasValuesBelow(const QString& key) const { return m_keys.contains(QStringView(key.toCaseFolded())); }
+
+private:
+    QStringList m_paths;
+    std::vector<QString> m_folded;          // of each path, into which the names below look
+    QHash<QStringView, qsizetype> m_values; // the first path of each folding
+    QHash<QStringView, qsizetype> m_keys;   // the first path below the names of each folding
+};
 
 // The keys and values of a new registry that a file with these values does not have yet, spelt as it spells them.
-std::vector<IniChange> MissingDefaults(const QStringList& paths)
+std::vector<IniChange> MissingDefaults(const Spellings& spellings)
 {
     std::vector<IniChange> missing;
     const auto addIfMissing = [&](const QString& path, const QString& text) {
-        if (const QString spelt = SpeltAs(paths, path); !paths.contains(spelt))
-            missing.push_back({spelt, text});
+        if (!spellings.OfValue(path))
+            missing.push_back({spellings.Of(path), text});
     };
     for (const Default& value : kDefaults)
         addIfMissing(value.path, value.text);
@@ -238,9 +263,9 @@ std::vector<IniChange> MissingDefaults(const QStringList& paths)
     return missing;
 }
 
-bool IsFurnished(const QStringList& paths)
+bool IsFurnished(const Spellings& spellings)
 {
-    return paths.contains(SpeltAs(paths, kFurnishedMark));
+    return spellings.OfValue(kFurnishedMark).has_value();
 }
 
 // A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
@@ -260,10 +285,10 @@ bool FurnishInPlace(const QString& fileName)
                              return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
                          });
     }
-    const QStringList paths = text->Values().keys();
-    if (IsFurnished(paths))
+    const Spellings spellings(text->Values().keys());
+    if (IsFurnished(spellings))
         return true;
-    const auto changed = text->Changed(MissingDefaults(paths));
+    const auto changed = text->Changed(MissingDefaults(spellings));
     if (!changed)
         return !KeepBeforeRewrite(fileName, *contents);
     // A file that cannot be replaced now is furnished at a later start.
@@ -275,16 +300,16 @@ bool FurnishInPlace(const QString& fileName)
 // takes as long as the file is, and a start looks values up many times.
 class KnownPaths {
 public:
-    QStringList Of(const QSettings& settings)
+    std::shared_ptr<const Spellings> Of(const QSettings& settings)
     {
         const auto status = StatusOf(QFile::encodeName(settings.fileName()).toStdString());
         const std::scoped_lock lock(m_mutex);
         if (!status || !m_status || !IsSame(*status, *m_status) || settings.fileName() != m_fileName) {
-            m_paths = settings.allKeys();
+            m_spellings = std::make_shared<const Spellings>(settings.allKeys());
             m_status = status;
             m_fileName = settings.fileName();
         }
-        return m_paths;
+        return m_spellings;
     }
 
 private:
@@ -299,10 +324,10 @@ private:
     std::mutex m_mutex;
     QString m_fileName;
     std::optional<Status> m_status;
-    QStringList m_paths;
+    std::shared_ptr<const Spellings> m_spellings;
 };
 
-QStringList PathsOf(const QSettings& settings)
+std::shared_ptr<const Spellings> SpellingsOf(const QSettings& settings)
 {
     static KnownPaths known;
     return known.Of(settings);
@@ -314,9 +339,7 @@ RegistryFile::RegistryFile() : m_settings(FileName(), QSettings::IniFormat) {}
 
 bool RegistryFile::HasKey(const QString& path) const
 {
-    const QString prefix = path + u'/';
-    return std::ranges::any_of(PathsOf(m_settings),
-                               [&](const QString& value) { return value.startsWith(prefix, Qt::CaseInsensitive); });
+    return SpellingsOf(m_settings)->HasValuesBelow(path);
 }
 
 bool RegistryFile::CreateKey(const QString& path)
@@ -343,7 +366,7 @@ bool RegistryFile::Delete(const QString& path)
 
 QString RegistryFile::Respell(const QString& path) const
 {
-    return SpeltAs(PathsOf(m_settings), path);
+    return SpellingsOf(m_settings)->Of(path);
 }
 
 bool RegistryFile::Store(const QString& path, const QString& text)
@@ -415,10 +438,10 @@ void FurnishRegistry()
     if (fileName.isEmpty() || FurnishInPlace(fileName))
         return;
     QSettings settings(fileName, QSettings::IniFormat);
-    const QStringList paths = settings.allKeys();
-    if (IsFurnished(paths) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
+    const Spellings spellings(settings.allKeys());
+    if (IsFurnished(spellings) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
         return;
-    for (const IniChange& value : MissingDefaults(paths))
+    for (const IniChange& value : MissingDefaults(spellings))
         settings.setValue(value.path, value.text.value_or(QString()));
 }
 

@@ -263,6 +263,48 @@ TEST_F(Registry, ANameIsTheSameInAnyCase)
     }
 }
 
+// Where the file spells a name in more than one way, the first of its values to spell the most names of a path decides.
+TEST_F(Registry, ANameIsSpeltAsTheFileFirstSpellsIt)
+{
+    Write(kFile, Contents(kFile) + "\n[HKEY_CURRENT_USER]\nsoftware\\mine\\deeper\\x=dword:3\n"
+                                   "software\\mine\\value=dword:2\nSoftware\\Mine\\Value=dword:1\n");
+    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"SOFTWARE\\MINE", u"VALUE"), 1U);
+    UniqueKey key;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\MINE\\DEEPER", key), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\MINE\\VALUE", key), ERROR_FILE_NOT_FOUND);
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"SOFTWARE\\MINE\\DEEPER", u"z", 5));
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"SOFTWARE\\MINE", u"w", 6));
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"SOFTWARE\\MINE\\VALUE", u"v", 7));
+    const std::string file = Contents(kFile);
+    for (const std::string_view line :
+         {"software\\mine\\deeper\\z=dword:5\n", "Software\\Mine\\w=dword:6\n", "Software\\Mine\\Value\\v=dword:7\n"})
+        EXPECT_THAT(file, testing::HasSubstr(line));
+}
+
+// The registry finds a name in any case by Qt's folding of it, and Qt compares names in any case so as well.
+TEST(RegistryNames, AreFoldedAsTheyAreCompared)
+{
+    std::vector<QString> characters;
+    for (char32_t character = 0; character <= 0x10FFFF; ++character) {
+        if (!QChar::isSurrogate(character))
+            characters.push_back(QString::fromUcs4(&character, 1));
+    }
+    std::ranges::stable_sort(characters, [](const QString& one, const QString& other) {
+        return one.compare(other, Qt::CaseInsensitive) < 0;
+    });
+    std::size_t apart = 0;
+    QString before;
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        const QString folded = characters[index].toCaseFolded();
+        apart +=
+            folded.size() != characters[index].size() || folded.compare(characters[index], Qt::CaseInsensitive) != 0;
+        if (index > 0)
+            apart += (characters[index - 1].compare(characters[index], Qt::CaseInsensitive) == 0) != (before == folded);
+        before = folded;
+    }
+    EXPECT_EQ(apart, 0U);
+}
+
 TEST_F(Registry, AFileRewrittenByTheWriterIsKeptFirst)
 {
     // Nothing can be added to the last section, as its header takes in the rest, nor before all else, as the first

@@ -1,6 +1,8 @@
-// Reading registry.ini line by line as a start does, changing one value in it again and again as the gallery does, what
-// the size of the file does to both, and what a line of 1 MB takes at the peak.
+// Reading registry.ini line by line as a start does, changing one value in it again and again as the gallery does,
+// looking values up as the gallery does all the time, what the size of the file does to each, and what a line of 1 MB
+// takes at the peak.
 #include "bench/Ratio.h"
+#include "platform/Registry.h"
 #include "platform/files/Mounts.h"
 #include "platform/registry/IniText.h"
 
@@ -88,6 +90,20 @@ void Change(benchmark::State& state, const QByteArray& text)
     }
 }
 
+// A value that the file has, and one that it lacks, in the device's own file, which is left as it is.
+void LookUp(benchmark::State& state, const QString& fileName, const QByteArray& text)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        state.SkipWithError("the file was not written");
+    file.close();
+    for (auto _ : state) {
+        if (RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Halvorn\\Camera", u"DCFNumber") != 1U ||
+            RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Halvorn\\Camera", u"Lacking"))
+            state.SkipWithError("the values were not read");
+    }
+}
+
 // Beyond what the process had before, in a process of its own so that nothing else adds to the peak.
 long PeakMebibytesOfALongLine(const QByteArray& furnished)
 {
@@ -122,7 +138,8 @@ int main(int argc, char** argv)
     const QTemporaryDir folder;
     if (!folder.isValid() || !platform::MountDevice(folder.path().toStdString()))
         return EXIT_FAILURE;
-    QFile file(QString::fromStdString((platform::DeviceFolder() / "Windows" / "registry.ini").string()));
+    const QString fileName = QString::fromStdString((platform::DeviceFolder() / "Windows" / "registry.ini").string());
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return EXIT_FAILURE;
     const QByteArray furnished = file.readAll();
@@ -146,6 +163,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
     }
+    for (const std::size_t index : {0, 2})
+        benchmark::RegisterBenchmark(("look up " + files[index].first).c_str(), LookUp, fileName, files[index].second)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5);
     // No reading or change costs more than the lines that it reads: against the furnished file by their number, and
     // ten times the lines at most about ten times as much. A hostile line costs more than a furnished one.
     const auto linesOf = [&](std::size_t index) { return static_cast<double>(files[index].second.count('\n')); };
@@ -156,6 +177,8 @@ int main(int argc, char** argv)
         ratios.push_back({kind + "20000 lines", kind + "2000 lines", 12});
         ratios.push_back({kind + "20000 quoted", kind + "2000 quoted", 12});
     }
+    // A look-up costs what its names do, whatever the file's size.
+    ratios.push_back({"look up 20000 lines", "look up furnished", 3});
     const int status = RunAndPrintRatios(argc, argv, ratios);
     return peak < 0 || peak > kMostPeakMebibytes ? EXIT_FAILURE : status;
 }

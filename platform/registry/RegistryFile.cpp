@@ -333,9 +333,23 @@ std::shared_ptr<const Spellings> SpellingsOf(const QSettings& settings)
     return known.Of(settings);
 }
 
+// The reader forgets a file of many values as soon as nothing has it open, and would read it whole again for each
+// access. One access keeps it open for the next, so that it is read once for each change.
+const QString& KeptOpen(const QString& fileName)
+{
+    static std::mutex mutex;
+    static QSettings* kept = nullptr; // never ended: it has nothing to write, and the reader's state ends before it
+    const std::scoped_lock lock(mutex);
+    if (!kept || kept->fileName() != fileName) {
+        delete kept;
+        kept = new QSettings(fileName, QSettings::IniFormat);
+    }
+    return fileName;
+}
+
 } // namespace
 
-RegistryFile::RegistryFile() : m_settings(FileName(), QSettings::IniFormat) {}
+RegistryFile::RegistryFile() : m_settings(KeptOpen(FileName()), QSettings::IniFormat) {}
 
 bool RegistryFile::HasKey(const QString& path) const
 {

@@ -297,7 +297,9 @@ bool FurnishInPlace(const QString& fileName)
 }
 
 // The paths of the file's values as the reader lists them, kept for as long as the file stays as it was: listing them
-// takes as long as the file is, and a start looks values up many times.
+// takes as long as the file is, and a start looks values up many times. Listing them also has the reader take in every
+// section, as for the whole reading of the text, before any value is looked up: a value given in two sections would
+// otherwise be read from whichever of them a look-up had it take in first.
 class KnownPaths {
 public:
     std::shared_ptr<const Spellings> Of(const QSettings& settings)

@@ -9,10 +9,13 @@
 #include <QSettings>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <ranges>
 #include <sys/stat.h>
+#include <thread>
 
 namespace platform {
 
@@ -27,6 +30,10 @@ constexpr QByteArrayView kNoSectionHeader("[General]");
 // Lines are read together in runs of at most this much text, or one line where it is longer, so that no reading grows
 // with the file.
 constexpr qsizetype kMostJointText = 1 << 20;
+
+// Where the lines to read are many, they are read on threads of their own, each given at least this much text.
+constexpr qsizetype kLeastThreadShare = 64 << 10;
+constexpr unsigned kMostThreads = 4;
 
 // The names that tell the lines of a run apart are longer than its longest line. A run's names take no more than its
 // text, and this much besides, so that a long line is read by itself and makes no reading of short ones grow.
@@ -88,7 +95,9 @@ public:
         {
             // Asked before the first look-up, the reader speaks of the sections' headers alone: afterwards it would
             // call every line ill-formed that it drops, a remark of the user's as much as a value lost.
+            std::unique_lock opening(s_opening);
             const QSettings settings(name, QSettings::IniFormat);
+            opening.unlock();
             reading.isWellFormed = settings.status() == QSettings::NoError;
             for (const QString& path : settings.allKeys()) {
                 if (IsReadable(path))
@@ -127,10 +136,14 @@ private:
 
     QString NextName() { return m_path + u'/' + QString::number(m_count++) + ".ini"; }
 
+    // As the reader opens a file, it takes the local time of the file's change, for which the C library sets the time
+    // zone up anew under a lock of its own that the thread checker cannot see. Texts read together are opened in turn.
+    static inline std::mutex s_opening;
+
     std::optional<Aside> m_folder;
     QString m_path;
     bool m_isMade = false;
-    int m_count = 0;
+    std::atomic<int> m_count = 0; // as texts are read on several threads at once, once the folder is made
 };
 
 namespace {
@@ -144,15 +157,20 @@ struct Span {
 
 std::vector<Line> LinesOf(QByteArrayView contents)
 {
+    // The line breaks are shared, as most lines end alike.
+    static const QByteArray kBreaks[] = {"", "\n", "\r", "\r\n"};
     std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(contents.count('\n')) + 1);
     for (qsizetype start = 0; start < contents.size();) {
         qsizetype end = start;
         while (end < contents.size() && contents[end] != '\n' && contents[end] != '\r')
             ++end;
         const qsizetype breakSize =
             contents.sliced(end).startsWith("\r\n") ? 2 : std::min<qsizetype>(1, contents.size() - end);
+        const QByteArrayView lineBreak = contents.sliced(end, breakSize);
+        const auto shared = std::ranges::find(kBreaks, lineBreak);
         lines.push_back({contents.sliced(start, end - start).toByteArray(),
-                         contents.sliced(end, breakSize).toByteArray(),
+                         shared == std::end(kBreaks) ? lineBreak.toByteArray() : *shared,
                          false,
                          {},
                          {}});
@@ -215,8 +233,8 @@ qsizetype LongestIn(const std::vector<Line>& lines, const Order& order, Span run
     return longest;
 }
 
-// The lines in runs to be read together, each within the bounds above.
-std::vector<Span> RunsIn(const std::vector<Line>& lines, const Order& order)
+// The lines in runs to be read together, each within the bounds above, and of at most this much text.
+std::vector<Span> RunsIn(const std::vector<Line>& lines, const Order& order, qsizetype mostText = kMostJointText)
 {
     std::vector<Span> runs;
     qsizetype text = 0;
@@ -224,7 +242,7 @@ std::vector<Span> RunsIn(const std::vector<Line>& lines, const Order& order)
     for (std::size_t at = 0; at < order.size(); ++at) {
         const qsizetype size = lines[order[at]].text.size();
         const auto count = runs.empty() ? 0 : static_cast<qsizetype>(at - runs.back().begin) + 1;
-        if (count == 0 || text + size > kMostJointText ||
+        if (count == 0 || text + size > mostText ||
             count * (std::max(longest, size) + 1) > kMostNameShare * (text + size) + kNameRoom) {
             runs.push_back({at, at});
             text = longest = 0;
@@ -411,17 +429,40 @@ private:
     QHash<QByteArray, Known> m_readings;
 };
 
-std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
+// Where the lines that no reading before has read are many, they are read on threads of their own, and so is the work
+// given to be done alongside them.
+std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines,
+                                                 const std::function<void()>& alongside)
 {
     static KnownLines known;
     std::vector<LineReading> readings(lines.size());
     // By their length, so that the lines of a run are alike in it.
     Order unknown = known.Fill(lines, readings);
     std::ranges::stable_sort(unknown, {}, [&](std::size_t index) { return lines[index].text.size(); });
-    for (const Span run : RunsIn(lines, unknown)) {
-        if (!ReadRun(scratch, lines, unknown, run, readings))
-            return std::nullopt;
+    const qsizetype text =
+        std::accumulate(unknown.begin(), unknown.end(), qsizetype(0),
+                        [&](qsizetype sum, std::size_t index) { return sum + lines[index].text.size(); });
+    const qsizetype threads = std::clamp<qsizetype>(text / kLeastThreadShare, 1,
+                                                    std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+    const std::vector<Span> runs = RunsIn(lines, unknown, std::min(kMostJointText, text / threads + 1));
+    std::atomic<std::size_t> next = 0;
+    std::atomic<bool> isRead = true;
+    const auto readRuns = [&] {
+        for (std::size_t run = next++; run < runs.size() && isRead; run = next++)
+            isRead = isRead && ReadRun(scratch, lines, unknown, runs[run], readings);
+    };
+    if (threads == 1) {
+        alongside();
+        readRuns();
+    } else {
+        const std::jthread alongsideThread(alongside);
+        std::vector<std::jthread> others;
+        for (qsizetype other = 1; other < threads; ++other)
+            others.emplace_back(readRuns);
+        readRuns();
     }
+    if (!isRead)
+        return std::nullopt;
     known.Keep(lines, unknown, readings);
     return readings;
 }
@@ -534,7 +575,11 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
         return index > 0 && lines[openerOf(index - 1)].runsOn ? openerOf(index - 1) : index;
     };
     QString section;
-    QHash<QString, QVarLengthArray<std::size_t, 1>> givers;
+    struct Givers {
+        QVarLengthArray<std::size_t, 1> lines;
+        bool isInWhole = false; // whether the whole reads the value
+    };
+    QHash<QString, Givers> givers;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         Line& line = lines[index];
         const LineReading& reading = readings[index];
@@ -547,7 +592,7 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
         // A line gives one value at the most: any other would be one that the whole reads and no line gives.
         if (!line.isTakenIn && !reading.values.isEmpty()) {
             line.value = IniValue{PathIn(section, reading.values.firstKey()), reading.values.first()};
-            givers[line.value->path].push_back(index);
+            givers[line.value->path].lines.push_back(index);
         }
         // One rule for any line that the reader takes nothing from, whatever the line holds, and for one that says a
         // value by itself where the line above takes it in. A line whose section cannot be told is judged as a whole.
@@ -568,24 +613,27 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
     if (!whole.isWellFormed && !lines.empty())
         blame(firstRunningOn());
     for (auto value = whole.values.begin(); value != whole.values.end(); ++value) {
-        const auto giving = givers.constFind(value.key());
-        if (giving == givers.cend()) {
+        const auto giving = givers.find(value.key());
+        if (giving == givers.end()) {
             blame(firstRunningOn());
             continue;
         }
-        Contest contest{value.key(), {}};
-        std::ranges::copy_if(*giving, std::back_inserter(contest.lines),
-                             [&](std::size_t index) { return lines[index].value->value == *value; });
-        if (contest.lines.empty())
-            blame(culprit(giving->front()));
-        else if (contest.lines.size() == 1)
-            lines[contest.lines.front()].isRead = true;
-        else
+        giving->isInWhole = true;
+        const auto givesIt = [&](std::size_t index) { return lines[index].value->value == *value; };
+        const auto count = std::ranges::count_if(giving->lines, givesIt);
+        if (count == 0) {
+            blame(culprit(giving->lines.front()));
+        } else if (count == 1) {
+            lines[*std::ranges::find_if(giving->lines, givesIt)].isRead = true;
+        } else {
+            Contest contest{value.key(), {}};
+            std::ranges::copy_if(giving->lines, std::back_inserter(contest.lines), givesIt);
             judgement.contests.push_back(std::move(contest));
+        }
     }
-    for (auto giving = givers.cbegin(); giving != givers.cend(); ++giving) {
-        if (!whole.values.contains(giving.key()))
-            blame(culprit(giving->front()));
+    for (const Givers& giving : std::as_const(givers)) {
+        if (!giving.isInWhole)
+            blame(culprit(giving.lines.front()));
     }
     if (isLineAtFault)
         judgement.unreadable = first;
@@ -801,11 +849,11 @@ std::optional<IniText> IniText::Judged(const QByteArray& contents)
     if (!text.m_scratch->IsValid())
         return std::nullopt;
     IniScratch& scratch = *text.m_scratch;
-    const auto whole = scratch.Read(contents);
     text.m_hasByteOrderMark = contents.startsWith(kByteOrderMark);
     const QByteArrayView mark = text.m_hasByteOrderMark ? kByteOrderMark : QByteArrayView();
     text.m_lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
-    auto readings = ReadEach(scratch, text.m_lines);
+    std::optional<Reading> whole;
+    auto readings = ReadEach(scratch, text.m_lines, [&] { whole = scratch.Read(contents); });
     if (!whole || !readings)
         return std::nullopt;
     const auto takenIn = TakenIn(scratch, mark, text.m_lines, *readings);

@@ -61,6 +61,34 @@ TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
     EXPECT_EQ(line->text, "Player=mpv \"x");
 }
 
+// Enough lines that they are read on several threads at once. Each case's lines are its own, so that none is known from
+// a reading before.
+TEST(IniText, ReadsAFileOfManyLinesLineByLine)
+{
+    constexpr int kLines = 8000;
+    const struct {
+        int at; // where the line goes, from 1
+        QByteArray line;
+        std::size_t unreadable;
+    } cases[] = {{kLines / 2, "Mine=1", 0}, {kLines - 10, "oops", kLines - 10}, {kLines / 3, "Open=\"x", kLines / 3}};
+    for (const auto& [at, line, unreadable] : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const QByteArray prefix = "K" + QByteArray::number(&line - &cases[0].line) + '_';
+        QByteArray text = "[HKEY_CURRENT_USER]\n";
+        for (int number = 2; number <= kLines; ++number)
+            text += number == at ? line + '\n' : prefix + QByteArray::number(number) + "=dword:1\n";
+        const IniText read = Read(text);
+        const auto& found = read.FirstUnreadableLine();
+        EXPECT_EQ(found ? found->number : 0, unreadable);
+        if (unreadable == 0) {
+            EXPECT_EQ(read.Values().size(), kLines - 1);
+            const QByteArray changed = prefix + QByteArray::number(kLines - 1) + "=dword:1\n";
+            EXPECT_EQ(read.Changed({{"HKEY_CURRENT_USER/" + prefix + QByteArray::number(kLines - 1), "2"}}),
+                      QByteArray(text).replace(changed, prefix + QByteArray::number(kLines - 1) + "=2\n"));
+        }
+    }
+}
+
 TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
 {
     const struct {

@@ -211,6 +211,8 @@ public:
         }
     }
 
+    const QStringList& Paths() const { return m_paths; }
+
     // The file's own spelling of the value, where it has it.
     std::optional<QString> OfValue(const QString& path) const
     {
@@ -268,50 +270,38 @@ bool IsFurnished(const Spellings& spellings)
     return spellings.OfValue(kFurnishedMark).has_value();
 }
 
-// A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
-// the defaults are still to be written through the writer of the format.
-bool FurnishInPlace(const QString& fileName)
-{
-    const FileLock lock(fileName);
-    const auto contents = UsersText(fileName);
-    if (!lock.IsHeld() || !contents)
-        return !lock.IsHeld();
-    const auto text = IniText::Read(*contents);
-    if (!text)
-        return true;
-    if (const auto& unreadable = text->FirstUnreadableLine()) {
-        return !SetAside(fileName, *unreadable, ", and the settings start from their defaults",
-                         ", and is left as it is", [&](const std::string& name) {
-                             return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
-                         });
-    }
-    const Spellings spellings(text->Values().keys());
-    if (IsFurnished(spellings))
-        return true;
-    const auto changed = text->Changed(MissingDefaults(spellings));
-    if (!changed)
-        return !KeepBeforeRewrite(fileName, *contents);
-    // A file that cannot be replaced now is furnished at a later start.
-    Replace(fileName, *changed);
-    return true;
-}
-
 // The paths of the file's values as the reader lists them, kept for as long as the file stays as it was: listing them
 // takes as long as the file is, and a start looks values up many times. Listing them also has the reader take in every
 // section, as for the whole reading of the text, before any value is looked up: a value given in two sections would
 // otherwise be read from whichever of them a look-up had it take in first.
 class KnownPaths {
 public:
+    static KnownPaths& Everyone()
+    {
+        static KnownPaths known;
+        return known;
+    }
+
     std::shared_ptr<const Spellings> Of(const QSettings& settings)
     {
         const auto status = StatusOf(QFile::encodeName(settings.fileName()).toStdString());
         const std::scoped_lock lock(m_mutex);
         if (!status || !m_status || !IsSame(*status, *m_status) || settings.fileName() != m_fileName) {
-            m_spellings = std::make_shared<const Spellings>(settings.allKeys());
+            // Most changes leave the paths as they were.
+            if (QStringList paths = settings.allKeys(); !m_spellings || m_spellings->Paths() != paths)
+                m_spellings = std::make_shared<const Spellings>(std::move(paths));
             m_status = status;
             m_fileName = settings.fileName();
         }
         return m_spellings;
+    }
+
+    // The paths of a reading of the file, kept should the reader list them alike.
+    void Offer(std::shared_ptr<const Spellings> spellings)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_spellings = std::move(spellings);
+        m_status.reset();
     }
 
 private:
@@ -329,10 +319,33 @@ private:
     std::shared_ptr<const Spellings> m_spellings;
 };
 
-std::shared_ptr<const Spellings> SpellingsOf(const QSettings& settings)
+// A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
+// the defaults are still to be written through the writer of the format.
+bool FurnishInPlace(const QString& fileName)
 {
-    static KnownPaths known;
-    return known.Of(settings);
+    const FileLock lock(fileName);
+    const auto contents = UsersText(fileName);
+    if (!lock.IsHeld() || !contents)
+        return !lock.IsHeld();
+    const auto text = IniText::Read(*contents);
+    if (!text)
+        return true;
+    if (const auto& unreadable = text->FirstUnreadableLine()) {
+        return !SetAside(fileName, *unreadable, ", and the settings start from their defaults",
+                         ", and is left as it is", [&](const std::string& name) {
+                             return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
+                         });
+    }
+    const auto spellings = std::make_shared<const Spellings>(text->Values().keys());
+    KnownPaths::Everyone().Offer(spellings);
+    if (IsFurnished(*spellings))
+        return true;
+    const auto changed = text->Changed(MissingDefaults(*spellings));
+    if (!changed)
+        return !KeepBeforeRewrite(fileName, *contents);
+    // A file that cannot be replaced now is furnished at a later start.
+    Replace(fileName, *changed);
+    return true;
 }
 
 // The reader forgets a file of many values as soon as nothing has it open, and would read it whole again for each
@@ -355,7 +368,7 @@ RegistryFile::RegistryFile() : m_settings(KeptOpen(FileName()), QSettings::IniFo
 
 bool RegistryFile::HasKey(const QString& path) const
 {
-    return SpellingsOf(m_settings)->HasValuesBelow(path);
+    return KnownPaths::Everyone().Of(m_settings)->HasValuesBelow(path);
 }
 
 bool RegistryFile::CreateKey(const QString& path)
@@ -382,7 +395,7 @@ bool RegistryFile::Delete(const QString& path)
 
 QString RegistryFile::Respell(const QString& path) const
 {
-    return SpellingsOf(m_settings)->Of(path);
+    return KnownPaths::Everyone().Of(m_settings)->Of(path);
 }
 
 bool RegistryFile::Store(const QString& path, const QString& text)

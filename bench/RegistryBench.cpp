@@ -44,6 +44,14 @@ QByteArray WithOpenQuote(const QByteArray& furnished, int count)
     return text;
 }
 
+// The furnished file with the values of the user's own below a value that leaves a quotation mark open, which takes
+// them all in: the file is damaged, and set aside.
+QByteArray WithValuesInAQuote(const QByteArray& furnished, int count)
+{
+    QByteArray text = WithValues(furnished, count);
+    return text.insert(text.indexOf('\n') + 1, "Software\\Other\\Note=\"x\n");
+}
+
 // A text that this process has not read yet, as at a start: a remark of its own after each line.
 QByteArray Unread(const QByteArray& text)
 {
@@ -72,6 +80,18 @@ void Read(benchmark::State& state, const QByteArray& text)
         const auto read = IniText::Read(unread);
         if (!read || read->FirstUnreadableLine())
             state.SkipWithError("the file was not read whole");
+    }
+}
+
+void ReadDamaged(benchmark::State& state, const QByteArray& text)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray unread = Unread(text);
+        state.ResumeTiming();
+        const auto read = IniText::Read(unread);
+        if (!read || !read->FirstUnreadableLine())
+            state.SkipWithError("the damage was not found");
     }
 }
 
@@ -167,6 +187,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("look up " + files[index].first).c_str(), LookUp, fileName, files[index].second)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(5);
+    for (const int count : {kFewLines, kManyLines})
+        benchmark::RegisterBenchmark(("read " + std::to_string(count) + " in a quote").c_str(), ReadDamaged,
+                                     WithValuesInAQuote(furnished, count))
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
     // No reading or change costs more than the lines that it reads: against the furnished file by their number, and
     // ten times the lines at most about ten times as much. A hostile line costs more than a furnished one.
     const auto linesOf = [&](std::size_t index) { return static_cast<double>(files[index].second.count('\n')); };
@@ -177,6 +202,7 @@ int main(int argc, char** argv)
         ratios.push_back({kind + "20000 lines", kind + "2000 lines", 12});
         ratios.push_back({kind + "20000 quoted", kind + "2000 quoted", 12});
     }
+    ratios.push_back({"read 20000 in a quote", "read 2000 in a quote", 12});
     // A look-up costs what its names do, whatever the file's size.
     ratios.push_back({"look up 20000 lines", "look up furnished", 3});
     const int status = RunAndPrintRatios(argc, argv, ratios);

@@ -564,11 +564,11 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
     const auto blame = [&](std::size_t index) {
         judgement.unreadable = std::min(judgement.unreadable.value_or(index), index);
     };
-    const auto openerOf = [&](std::size_t index) {
-        while (index > 0 && takenIn[index])
-            --index;
-        return index;
-    };
+    // The line that takes in each line, or that line itself.
+    std::vector<std::size_t> openers(lines.size());
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        openers[index] = index > 0 && takenIn[index] ? openers[index - 1] : index;
+    const auto openerOf = [&](std::size_t index) { return openers[index]; };
     // A line that the one before takes in, or runs on into, is no fault of its own.
     const auto culprit = [&](std::size_t index) {
         index = openerOf(index);
@@ -603,9 +603,9 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
             blame(culprit(index));
     }
     // A value that no line gives comes of lines that run on into others.
+    const auto runningOn = std::ranges::find_if(lines, &Line::runsOn);
     const auto firstRunningOn = [&] {
-        const auto runsOn = std::ranges::find_if(lines, &Line::runsOn);
-        return runsOn == lines.end() ? 0 : static_cast<std::size_t>(runsOn - lines.begin());
+        return runningOn == lines.end() ? 0 : static_cast<std::size_t>(runningOn - lines.begin());
     };
     // What the whole reads otherwise than its lines is judged only where no line is at fault by itself.
     const std::optional<std::size_t> first = judgement.unreadable;

@@ -114,6 +114,7 @@ public:
             return std::nullopt;
         const QString name = NextName();
         {
+            const std::scoped_lock opening(s_opening);
             QSettings settings(name, QSettings::IniFormat);
             settings.setValue(path, value);
             settings.sync();
@@ -136,8 +137,9 @@ private:
 
     QString NextName() { return m_path + u'/' + QString::number(m_count++) + ".ini"; }
 
-    // As the reader opens a file, it takes the local time of the file's change, for which the C library sets the time
-    // zone up anew under a lock of its own that the thread checker cannot see. Texts read together are opened in turn.
+    // As the reader opens a file, and the writer writes one, each takes the local time of the file's change, for which
+    // the C library sets the time zone up anew under a lock of its own that the thread checker cannot see. Texts read
+    // together are opened in turn, and a text is written by one thread at a time.
     static inline std::mutex s_opening;
 
     std::optional<Aside> m_folder;

@@ -71,27 +71,16 @@ QByteArray WithQuotes(const QByteArray& furnished, int count)
     return text.insert(text.indexOf('\n') + 1, values);
 }
 
-void Read(benchmark::State& state, const QByteArray& text)
+// Read whole, or found damaged where it is.
+void Read(benchmark::State& state, const QByteArray& text, bool isDamaged)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const QByteArray unread = Unread(text);
         state.ResumeTiming();
         const auto read = IniText::Read(unread);
-        if (!read || read->FirstUnreadableLine())
-            state.SkipWithError("the file was not read whole");
-    }
-}
-
-void ReadDamaged(benchmark::State& state, const QByteArray& text)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray unread = Unread(text);
-        state.ResumeTiming();
-        const auto read = IniText::Read(unread);
-        if (!read || !read->FirstUnreadableLine())
-            state.SkipWithError("the damage was not found");
+        if (!read || read->FirstUnreadableLine().has_value() != isDamaged)
+            state.SkipWithError(isDamaged ? "the damage was not found" : "the file was not read whole");
     }
 }
 
@@ -176,7 +165,7 @@ int main(int argc, char** argv)
         {"20000 quoted", WithQuotes(furnished, kManyLines)},
     };
     for (const auto& [name, text] : files) {
-        benchmark::RegisterBenchmark(("read " + name).c_str(), Read, text)
+        benchmark::RegisterBenchmark(("read " + name).c_str(), Read, text, false)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
         benchmark::RegisterBenchmark(("change " + name).c_str(), Change, text)
@@ -188,8 +177,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(5);
     for (const int count : {kFewLines, kManyLines})
-        benchmark::RegisterBenchmark(("read " + std::to_string(count) + " in a quote").c_str(), ReadDamaged,
-                                     WithValuesInAQuote(furnished, count))
+        benchmark::RegisterBenchmark(("read " + std::to_string(count) + " in a quote").c_str(), Read,
+                                     WithValuesInAQuote(furnished, count), true)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
     // No reading or change costs more than the lines that it reads: against the furnished file by their number, and

@@ -353,12 +353,11 @@ bool FurnishInPlace(const QString& fileName)
 const QString& KeptOpen(const QString& fileName)
 {
     static std::mutex mutex;
-    static QSettings* kept = nullptr; // never ended: it has nothing to write, and the reader's state ends before it
+    // Its owner is never ended: the one kept has nothing to write, and the reader's state ends before it would.
+    static auto& kept = *new std::unique_ptr<QSettings>;
     const std::scoped_lock lock(mutex);
-    if (!kept || kept->fileName() != fileName) {
-        delete kept;
-        kept = new QSettings(fileName, QSettings::IniFormat);
-    }
+    if (!kept || kept->fileName() != fileName)
+        kept = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
     return fileName;
 }
 

@@ -9,8 +9,8 @@
 #include <QSettings>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <numeric>
 #include <ranges>
@@ -35,6 +35,9 @@ constexpr qsizetype kMostJointText = 1 << 20;
 constexpr qsizetype kLeastThreadShare = 64 << 10;
 constexpr unsigned kMostThreads = 4;
 
+// A text of at least this much is read whole on a thread of its own, beside its lines.
+constexpr qsizetype kLeastTextAlongside = 2 * kLeastThreadShare;
+
 // The names that tell the lines of a run apart are longer than its longest line. A run's names take no more than its
 // text, and this much besides, so that a long line is read by itself and makes no reading of short ones grow.
 constexpr qsizetype kMostNameShare = 1;
@@ -47,6 +50,7 @@ constexpr QLatin1StringView kAnySection("s");
 
 struct Reading {
     IniValues values;
+    QStringList paths; // as the reader lists them
     bool isWellFormed; // as the reader says of the whole text
 };
 
@@ -56,14 +60,14 @@ struct Spelling {
     QByteArray line;
 };
 
+} // namespace
+
 // The reader looks a value up by its path with the empty names taken out, so that one stored under such a path, as by
 // "a\\b=1", is never read.
 bool IsReadable(const QString& path)
 {
     return !path.isEmpty() && !path.startsWith(u'/') && !path.endsWith(u'/') && !path.contains(u"//");
 }
-
-} // namespace
 
 // Texts handed to the format's reader and writer. Each has a file of its own, as the reader remembers a file by its
 // name. Their folder is made at the first use, aside in the temporary folder, so that what an end by a kill leaves of
@@ -91,7 +95,7 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
             return std::nullopt;
         file.close();
-        Reading reading{{}, true};
+        Reading reading{{}, {}, true};
         {
             // Asked before the first look-up, the reader speaks of the sections' headers alone: afterwards it would
             // call every line ill-formed that it drops, a remark of the user's as much as a value lost.
@@ -99,9 +103,11 @@ public:
             const QSettings settings(name, QSettings::IniFormat);
             opening.unlock();
             reading.isWellFormed = settings.status() == QSettings::NoError;
-            for (const QString& path : settings.allKeys()) {
+            reading.paths = settings.allKeys();
+            // Only a hint: where the reader lists the paths in order, as it does now, each goes in after the last.
+            for (const QString& path : std::as_const(reading.paths)) {
                 if (IsReadable(path))
-                    reading.values.insert(path, settings.value(path));
+                    reading.values.insert(reading.values.cend(), path, settings.value(path));
             }
         }
         QFile::remove(name);
@@ -431,10 +437,8 @@ private:
     QHash<QByteArray, Known> m_readings;
 };
 
-// Where the lines that no reading before has read are many, they are read on threads of their own, and so is the work
-// given to be done alongside them.
-std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines,
-                                                 const std::function<void()>& alongside)
+// Where the lines that no reading before has read are many, they are read on threads of their own.
+std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
 {
     static KnownLines known;
     std::vector<LineReading> readings(lines.size());
@@ -454,10 +458,8 @@ std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std:
             isRead = isRead && ReadRun(scratch, lines, unknown, runs[run], readings);
     };
     if (threads == 1) {
-        alongside();
         readRuns();
     } else {
-        const std::jthread alongsideThread(alongside);
         std::vector<std::jthread> others;
         for (qsizetype other = 1; other < threads; ++other)
             others.emplace_back(readRuns);
@@ -582,6 +584,7 @@ Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readin
         bool isInWhole = false; // whether the whole reads the value
     };
     QHash<QString, Givers> givers;
+    givers.reserve(std::ssize(lines));
     for (std::size_t index = 0; index < lines.size(); ++index) {
         Line& line = lines[index];
         const LineReading& reading = readings[index];
@@ -817,29 +820,34 @@ bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& chang
 // With a scratch folder of its own, so that each copy may be changed on a thread of its own.
 IniText::IniText(const IniText& other)
     : m_scratch(std::make_unique<IniScratch>()), m_hasByteOrderMark(other.m_hasByteOrderMark), m_lines(other.m_lines),
-      m_values(other.m_values), m_unreadable(other.m_unreadable)
+      m_values(other.m_values), m_paths(other.m_paths), m_unreadable(other.m_unreadable)
 {
 }
 
 IniText::IniText(IniText&&) noexcept = default;
 IniText::~IniText() = default;
 
-// A change judges the text that it makes, and the next change reads that text again.
+// A change judges the text that it makes, and the next change reads that text again; a value changed and changed back,
+// as a flag raised and lowered, gives back the text before it.
 std::optional<IniText> IniText::Read(const QByteArray& contents)
 {
+    struct Known {
+        QByteArray contents;
+        IniText text;
+    };
     static std::mutex mutex;
-    static QByteArray lastContents;
-    static std::optional<IniText> last;
+    static std::array<std::shared_ptr<const Known>, 2> known; // the last first
     {
         const std::scoped_lock lock(mutex);
-        if (last && lastContents == contents)
-            return last;
+        for (const auto& text : known) {
+            if (text && text->contents == contents)
+                return text->text;
+        }
     }
     auto text = Judged(contents);
     if (text) {
         const std::scoped_lock lock(mutex);
-        lastContents = contents;
-        last.emplace(*text);
+        known.back() = std::exchange(known.front(), std::make_shared<const Known>(Known{contents, *text}));
     }
     return text;
 }
@@ -853,22 +861,34 @@ std::optional<IniText> IniText::Judged(const QByteArray& contents)
     IniScratch& scratch = *text.m_scratch;
     text.m_hasByteOrderMark = contents.startsWith(kByteOrderMark);
     const QByteArrayView mark = text.m_hasByteOrderMark ? kByteOrderMark : QByteArrayView();
-    text.m_lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
     std::optional<Reading> whole;
-    auto readings = ReadEach(scratch, text.m_lines, [&] { whole = scratch.Read(contents); });
+    std::vector<Line> lines;
+    std::optional<std::vector<LineReading>> readings;
+    {
+        const auto readWhole = [&] { whole = scratch.Read(contents); };
+        std::optional<std::jthread> alongside;
+        if (contents.size() >= kLeastTextAlongside)
+            alongside.emplace(readWhole);
+        else
+            readWhole();
+        lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
+        readings = ReadEach(scratch, lines);
+    }
     if (!whole || !readings)
         return std::nullopt;
-    const auto takenIn = TakenIn(scratch, mark, text.m_lines, *readings);
-    if (!takenIn || !ReadGroups(scratch, mark, text.m_lines, *takenIn, *readings))
+    const auto takenIn = TakenIn(scratch, mark, lines, *readings);
+    if (!takenIn || !ReadGroups(scratch, mark, lines, *takenIn, *readings))
         return std::nullopt;
     text.m_values = whole->values;
-    const Judgement judgement = Judge(text.m_lines, *readings, *takenIn, *whole);
-    if (const auto unreadable = judgement.unreadable; unreadable && !text.m_lines.empty())
-        text.m_unreadable = UnreadableLine{*unreadable + 1, text.m_lines[*unreadable].text};
+    text.m_paths = whole->paths;
+    const Judgement judgement = Judge(lines, *readings, *takenIn, *whole);
+    if (const auto unreadable = judgement.unreadable; unreadable && !lines.empty())
+        text.m_unreadable = UnreadableLine{*unreadable + 1, lines[*unreadable].text};
     else if (unreadable)
         text.m_unreadable = UnreadableLine{1, {}};
-    else if (!Settle(scratch, mark, text.m_lines, judgement.contests))
+    else if (!Settle(scratch, mark, lines, judgement.contests))
         return std::nullopt;
+    text.m_lines = std::make_shared<const std::vector<Line>>(std::move(lines));
     return text;
 }
 
@@ -884,7 +904,7 @@ std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes
 
 std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes, bool placesFirst) const
 {
-    std::vector<Line> lines = m_lines;
+    std::vector<Line> lines = *m_lines;
     IniValues wanted = m_values;
     const QByteArray lineBreak = LineBreakOf(lines);
     for (const IniChange& change : changes) {

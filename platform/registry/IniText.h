@@ -32,6 +32,9 @@ struct UnreadableLine {
     QByteArray text;
 };
 
+// Whether the reader reads a value by this very path: it takes the empty names out of any other.
+bool IsReadable(const QString& path);
+
 class IniScratch;
 
 class IniText {
@@ -45,6 +48,9 @@ public:
 
     // What the reader finds in the whole text.
     const IniValues& Values() const { return m_values; }
+
+    // The paths that the reader lists in the whole text, also any that it reads no value by.
+    const QStringList& Paths() const { return m_paths; }
 
     // The text is damaged where the reader takes it otherwise than its lines say, one by one.
     const std::optional<UnreadableLine>& FirstUnreadableLine() const { return m_unreadable; }
@@ -76,8 +82,9 @@ private:
 
     std::unique_ptr<IniScratch> m_scratch;
     bool m_hasByteOrderMark = false;
-    std::vector<Line> m_lines;
+    std::shared_ptr<const std::vector<Line>> m_lines; // shared by the copies, as a change makes lines of its own
     IniValues m_values;
+    QStringList m_paths;
     std::optional<UnreadableLine> m_unreadable;
 };
 

@@ -198,16 +198,17 @@ class Spellings {
 public:
     explicit Spellings(QStringList paths) : m_paths(std::move(paths))
     {
-        const auto keepFirst = [](QHash<QStringView, qsizetype>& hash, QStringView folded, qsizetype index) {
-            if (!hash.contains(folded))
-                hash.insert(folded, index);
-        };
         m_folded.reserve(m_paths.size());
-        for (qsizetype index = 0; index < m_paths.size(); ++index) {
-            const QStringView folded = m_folded.emplace_back(m_paths[index].toCaseFolded());
-            keepFirst(m_values, folded, index);
+        for (const QString& path : std::as_const(m_paths))
+            m_folded.push_back(path.toCaseFolded());
+        m_values.reserve(m_paths.size());
+        m_keys.reserve(m_paths.size());
+        // From the last path to the first, so that the first of each folding is the one that stays.
+        for (qsizetype index = m_paths.size() - 1; index >= 0; --index) {
+            const QStringView folded = m_folded[index];
+            m_values.insert(folded, index);
             for (qsizetype slash = folded.indexOf(u'/'); slash >= 0; slash = folded.indexOf(u'/', slash + 1))
-                keepFirst(m_keys, folded.left(slash), index);
+                m_keys.insert(folded.left(slash), index);
         }
     }
 
@@ -270,41 +271,57 @@ bool IsFurnished(const Spellings& spellings)
     return spellings.OfValue(kFurnishedMark).has_value();
 }
 
-// The paths of the file's values as the reader lists them, kept for as long as the file stays as it was: listing them
-// takes as long as the file is, and a start looks values up many times. Listing them also has the reader take in every
-// section, as for the whole reading of the text, before any value is looked up: a value given in two sections would
-// otherwise be read from whichever of them a look-up had it take in first.
-class KnownPaths {
+} // namespace
+
+// Kept for as long as the file stays as it was: reading it takes as long as the file is, and a start looks values up
+// many times.
+struct RegistryFile::Known {
+    std::shared_ptr<const Spellings> spellings;
+    std::optional<IniValues> values; // where a whole reading of the very bytes that the file holds gave them
+};
+
+namespace {
+
+using Known = RegistryFile::Known;
+
+// The paths come from the reader's listing, where the file has changed since the last reading that this process knows
+// of. Listing them also has the reader take in every section, as for the whole reading of a text, before any value is
+// looked up: a value given in two sections would otherwise be read from whichever of them a look-up had it take in
+// first.
+class KnownReading {
 public:
-    static KnownPaths& Everyone()
+    static KnownReading& Everyone()
     {
-        static KnownPaths known;
+        static KnownReading known;
         return known;
     }
 
-    std::shared_ptr<const Spellings> Of(const QSettings& settings)
+    Known Of(const QString& fileName, const std::function<QStringList()>& listPaths)
     {
-        const auto status = StatusOf(QFile::encodeName(settings.fileName()).toStdString());
+        const auto status = StatusOf(QFile::encodeName(fileName).toStdString());
         const std::scoped_lock lock(m_mutex);
-        if (!status || !m_status || !IsSame(*status, *m_status) || settings.fileName() != m_fileName) {
-            // Most changes leave the paths as they were.
-            if (QStringList paths = settings.allKeys(); !m_spellings || m_spellings->Paths() != paths)
-                m_spellings = std::make_shared<const Spellings>(std::move(paths));
+        if (!status || !m_status || !IsSame(*status, *m_status) || fileName != m_fileName) {
+            Keep(listPaths());
+            m_known.values.reset();
             m_status = status;
-            m_fileName = settings.fileName();
+            m_fileName = fileName;
         }
-        return m_spellings;
+        return m_known;
     }
 
-    // The paths of a reading of the file, kept should the reader list them alike.
-    void Offer(std::shared_ptr<const Spellings> spellings)
+    // A reading of the file's bytes, made while the file had this status. Without one, its paths are kept should the
+    // reader list them alike.
+    std::shared_ptr<const Spellings> Offer(const QString& fileName, const IniText& text,
+                                           const std::optional<Status>& status)
     {
         const std::scoped_lock lock(m_mutex);
-        m_spellings = std::move(spellings);
-        m_status.reset();
+        Keep(text.Paths());
+        m_known.values = status ? std::optional(text.Values()) : std::nullopt;
+        m_status = status;
+        m_fileName = fileName;
+        return m_known.spellings;
     }
 
-private:
     // A write changes the time of the change, whatever the file's own times are set to.
     static bool IsSame(const Status& one, const Status& other)
     {
@@ -313,17 +330,38 @@ private:
                one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
     }
 
+private:
+    // Most changes leave the paths as they were.
+    void Keep(const QStringList& paths)
+    {
+        if (!m_known.spellings || m_known.spellings->Paths() != paths)
+            m_known.spellings = std::make_shared<const Spellings>(paths);
+    }
+
     std::mutex m_mutex;
     QString m_fileName;
     std::optional<Status> m_status;
-    std::shared_ptr<const Spellings> m_spellings;
+    Known m_known;
 };
+
+std::optional<Status> StatusOfFile(const QString& fileName)
+{
+    return StatusOf(QFile::encodeName(fileName).toStdString());
+}
+
+// The file's status, where it is still as it was before its bytes were read.
+std::optional<Status> StatusIfAsRead(const QString& fileName, const std::optional<Status>& before)
+{
+    const auto now = StatusOfFile(fileName);
+    return now && before && KnownReading::IsSame(*now, *before) ? now : std::nullopt;
+}
 
 // A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
 // the defaults are still to be written through the writer of the format.
 bool FurnishInPlace(const QString& fileName)
 {
     const FileLock lock(fileName);
+    const auto before = StatusOfFile(fileName);
     const auto contents = UsersText(fileName);
     if (!lock.IsHeld() || !contents)
         return !lock.IsHeld();
@@ -336,15 +374,17 @@ bool FurnishInPlace(const QString& fileName)
                              return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
                          });
     }
-    const auto spellings = std::make_shared<const Spellings>(text->Values().keys());
-    KnownPaths::Everyone().Offer(spellings);
+    const auto spellings = KnownReading::Everyone().Offer(fileName, *text, StatusIfAsRead(fileName, before));
     if (IsFurnished(*spellings))
         return true;
     const auto changed = text->Changed(MissingDefaults(*spellings));
     if (!changed)
         return !KeepBeforeRewrite(fileName, *contents);
     // A file that cannot be replaced now is furnished at a later start.
-    Replace(fileName, *changed);
+    if (!Replace(fileName, *changed))
+        return true;
+    if (const auto furnished = IniText::Read(*changed))
+        KnownReading::Everyone().Offer(fileName, *furnished, StatusOfFile(fileName));
     return true;
 }
 
@@ -363,11 +403,11 @@ const QString& KeptOpen(const QString& fileName)
 
 } // namespace
 
-RegistryFile::RegistryFile() : m_settings(KeptOpen(FileName()), QSettings::IniFormat) {}
+RegistryFile::RegistryFile() : m_fileName(FileName()) {}
 
 bool RegistryFile::HasKey(const QString& path) const
 {
-    return KnownPaths::Everyone().Of(m_settings)->HasValuesBelow(path);
+    return Reading().spellings->HasValuesBelow(path);
 }
 
 bool RegistryFile::CreateKey(const QString& path)
@@ -377,7 +417,17 @@ bool RegistryFile::CreateKey(const QString& path)
 
 std::optional<QByteArray> RegistryFile::Read(const QString& path) const
 {
-    const QVariant value = m_settings.value(Respell(path));
+    const Known known = Reading();
+    const QString spelt = known.spellings->Of(path);
+    QVariant value;
+    if (known.values && IsReadable(spelt)) {
+        value = known.values->value(spelt);
+    } else {
+        // The reader takes the empty names out of any other path. It takes in every section before, as for a listing.
+        if (known.values)
+            Settings().allKeys();
+        value = Settings().value(spelt);
+    }
     // A comma that was typed into the file without quotation marks makes a list.
     return value.isValid() ? Decode(value.toStringList().join(u", ")) : std::nullopt;
 }
@@ -392,9 +442,21 @@ bool RegistryFile::Delete(const QString& path)
     return Change({{Respell(path), std::nullopt}, {Respell(path.left(path.lastIndexOf(u'/')) + kKeyMark), kNoText}});
 }
 
+Known RegistryFile::Reading() const
+{
+    return KnownReading::Everyone().Of(m_fileName, [&] { return Settings().allKeys(); });
+}
+
+QSettings& RegistryFile::Settings() const
+{
+    if (!m_settings)
+        m_settings.emplace(KeptOpen(m_fileName), QSettings::IniFormat);
+    return *m_settings;
+}
+
 QString RegistryFile::Respell(const QString& path) const
 {
-    return KnownPaths::Everyone().Of(m_settings)->Of(path);
+    return Reading().spellings->Of(path);
 }
 
 bool RegistryFile::Store(const QString& path, const QString& text)
@@ -404,28 +466,34 @@ bool RegistryFile::Store(const QString& path, const QString& text)
 
 bool RegistryFile::Change(const std::vector<IniChange>& changes)
 {
-    const std::string file = QFile::encodeName(m_settings.fileName()).toStdString();
+    const std::string file = QFile::encodeName(m_fileName).toStdString();
     if (file.empty())
         return false;
     std::error_code error;
     const auto before = std::filesystem::last_write_time(file, error);
-    const InPlace inPlace = ChangeInPlace(changes);
-    if (inPlace == InPlace::Unchanged)
+    const InPlace inPlace = ChangeInPlace(changes, before);
+    if (inPlace == InPlace::Unchanged || inPlace == InPlace::Written)
         return true;
-    const bool isDone = inPlace == InPlace::Written || (inPlace == InPlace::NotPossible && Rewrite(changes));
-    // Another process tells by the size and the millisecond whether the file has changed, and a flag keeps the size.
-    if (const auto later = before + std::chrono::milliseconds(1); std::filesystem::last_write_time(file, error) < later)
-        std::filesystem::last_write_time(file, later, error);
+    const bool isDone = inPlace == InPlace::NotPossible && Rewrite(changes);
+    MarkChanged(file, before);
     return isDone;
 }
 
-RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<IniChange>& changes)
+// Another process tells by the size and the millisecond whether the file has changed, and a flag keeps the size.
+void RegistryFile::MarkChanged(const std::string& file, std::filesystem::file_time_type before)
 {
-    const QString fileName = m_settings.fileName();
-    const FileLock lock(fileName);
+    std::error_code error;
+    if (const auto later = before + std::chrono::milliseconds(1); std::filesystem::last_write_time(file, error) < later)
+        std::filesystem::last_write_time(file, later, error);
+}
+
+RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<IniChange>& changes,
+                                                  std::filesystem::file_time_type before)
+{
+    const FileLock lock(m_fileName);
     if (!lock.IsHeld())
         return InPlace::Failed;
-    const auto contents = UsersText(fileName);
+    const auto contents = UsersText(m_fileName);
     if (!contents)
         return InPlace::NotPossible;
     const auto text = IniText::Read(*contents);
@@ -433,31 +501,38 @@ RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<IniChange>& 
         return InPlace::Failed;
     // The writer would store what it could make of the file: what the user wrote is kept first.
     if (const auto& unreadable = text->FirstUnreadableLine()) {
-        const bool isKept = SetAside(fileName, *unreadable, "", ", so the change is not made",
+        const bool isKept = SetAside(m_fileName, *unreadable, "", ", so the change is not made",
                                      [&](const std::string& name) { return KeepCopy(name, *contents); });
         return isKept ? InPlace::NotPossible : InPlace::Failed;
     }
     // Whatever the user wrote that this cannot place is left to the writer of the format, once it is kept.
     const auto changed = text->Changed(changes);
     if (!changed)
-        return KeepBeforeRewrite(fileName, *contents) ? InPlace::NotPossible : InPlace::Failed;
+        return KeepBeforeRewrite(m_fileName, *contents) ? InPlace::NotPossible : InPlace::Failed;
     if (*changed == *contents)
         return InPlace::Unchanged;
-    return Replace(fileName, *changed) ? InPlace::Written : InPlace::Failed;
+    if (!Replace(m_fileName, *changed))
+        return InPlace::Failed;
+    MarkChanged(QFile::encodeName(m_fileName).toStdString(), before);
+    // The reading that judged the change is the file's, until anything else changes the file.
+    if (const auto written = IniText::Read(*changed))
+        KnownReading::Everyone().Offer(m_fileName, *written, StatusOfFile(m_fileName));
+    return InPlace::Written;
 }
 
 bool RegistryFile::Rewrite(const std::vector<IniChange>& changes)
 {
-    if (!HasRoomToRewrite(QFile::encodeName(m_settings.fileName()).toStdString()))
+    if (!HasRoomToRewrite(QFile::encodeName(m_fileName).toStdString()))
         return false;
+    QSettings& settings = Settings();
     for (const IniChange& change : changes) {
         if (change.text)
-            m_settings.setValue(change.path, *change.text);
+            settings.setValue(change.path, *change.text);
         else
-            m_settings.remove(change.path);
+            settings.remove(change.path);
     }
-    m_settings.sync();
-    return m_settings.status() != QSettings::AccessError;
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
 }
 
 void FurnishRegistry()

@@ -9,6 +9,7 @@
 #include "platform/registry/IniText.h"
 
 #include <QSettings>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace platform {
 // value's names joined by "/".
 class RegistryFile {
 public:
+    // What the reader finds in the file.
+    struct Known;
+
     RegistryFile();
 
     bool HasKey(const QString& path) const;
@@ -28,16 +32,23 @@ public:
     bool Delete(const QString& path);
 
 private:
+    // What the reader finds in the file as it is now.
+    Known Reading() const;
+    // The reader and writer of the format, opened where what it finds is not known yet.
+    QSettings& Settings() const;
+
     QString Respell(const QString& path) const;
     bool Store(const QString& path, const QString& text);
 
     // What the user wrote around the values stays as it was, where that can be done.
     bool Change(const std::vector<IniChange>& changes);
+    static void MarkChanged(const std::string& file, std::filesystem::file_time_type before);
     enum class InPlace { NotPossible, Unchanged, Written, Failed };
-    InPlace ChangeInPlace(const std::vector<IniChange>& changes);
+    InPlace ChangeInPlace(const std::vector<IniChange>& changes, std::filesystem::file_time_type before);
     bool Rewrite(const std::vector<IniChange>& changes);
 
-    QSettings m_settings;
+    QString m_fileName;
+    mutable std::optional<QSettings> m_settings;
 };
 
 // Gives a new registry the keys that a phone has. A file that cannot be read whole is set aside first, under a name

@@ -236,6 +236,15 @@ TEST_F(Registry, AValueGivenTwiceIsReadAndChangedWhereTheReaderTakesIt)
     }
 }
 
+TEST_F(Registry, AnEmptyNameInAPathIsTakenOutAsTheReaderTakesItOut)
+{
+    ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Player", u"mpv"));
+    const std::u16string_view keys[] = {u"Software\\Lumetta\\Commands\\", u"\\Software\\Lumetta\\Commands",
+                                        u"Software\\\\Lumetta\\Commands"};
+    for (const auto& key : keys)
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, key, u"Player"), u"mpv") << &key - keys;
+}
+
 TEST_F(Registry, ANameIsTheSameInAnyCase)
 {
     ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));

@@ -84,14 +84,15 @@ void Read(benchmark::State& state, const QByteArray& text, bool isDamaged)
     }
 }
 
-// Each change reads the file as the one before left it, and makes it anew.
+// Each change reads the file as the one before left it, and makes it anew. The value goes round three numbers, so that
+// no change makes a text that the reader has judged of late.
 void Change(benchmark::State& state, const QByteArray& text)
 {
     QByteArray current = text;
     IniText::Read(current);
     for (int number = 0; auto _ : state) {
         const auto read = IniText::Read(current);
-        auto changed = read ? read->Changed({{kChanged, "dword:" + QString::number(number++ % 2)}}) : std::nullopt;
+        auto changed = read ? read->Changed({{kChanged, "dword:" + QString::number(number++ % 3)}}) : std::nullopt;
         if (!changed)
             state.SkipWithError("the value was not changed");
         else

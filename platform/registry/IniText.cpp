@@ -33,7 +33,7 @@ constexpr qsizetype kMostJointText = 1 << 20;
 
 // Where the lines to read are many, they are read on threads of their own, each given at least this much text.
 constexpr qsizetype kLeastThreadShare = 64 << 10;
-constexpr unsigned kMostThreads = 4;
+constexpr unsigned kMostThreads = 8;
 
 // A text of at least this much is read whole on a thread of its own, beside its lines.
 constexpr qsizetype kLeastTextAlongside = 2 * kLeastThreadShare;
@@ -190,8 +190,13 @@ std::vector<Line> LinesOf(QByteArrayView contents)
 QByteArray Joined(const std::vector<Line>& lines)
 {
     QByteArray contents;
-    for (const Line& line : lines)
-        contents += line.text + line.end;
+    contents.reserve(std::accumulate(lines.begin(), lines.end(), qsizetype(0), [](qsizetype size, const Line& line) {
+        return size + line.text.size() + line.end.size();
+    }));
+    for (const Line& line : lines) {
+        contents += line.text;
+        contents += line.end;
+    }
     return contents;
 }
 

@@ -84,15 +84,16 @@ void Read(benchmark::State& state, const QByteArray& text, bool isDamaged)
     }
 }
 
-// Each change reads the file as the one before left it, and makes it anew. The value goes round three numbers, so that
-// no change makes a text that the reader has judged of late.
+// Each change reads the file as the one before left it, and makes it anew. Each gives the value a number that it has
+// never had, so that no change makes a text that the reader has judged before.
 void Change(benchmark::State& state, const QByteArray& text)
 {
+    static int number = 2;
     QByteArray current = text;
     IniText::Read(current);
-    for (int number = 0; auto _ : state) {
+    for (auto _ : state) {
         const auto read = IniText::Read(current);
-        auto changed = read ? read->Changed({{kChanged, "dword:" + QString::number(number++ % 3)}}) : std::nullopt;
+        auto changed = read ? read->Changed({{kChanged, "dword:" + QString::number(number++)}}) : std::nullopt;
         if (!changed)
             state.SkipWithError("the value was not changed");
         else

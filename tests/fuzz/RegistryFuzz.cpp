@@ -263,9 +263,14 @@ TEST_F(DeviceTest, Registry)
         const QString existing =
             own != paths.end() ? *own : Spelt(before, "HKEY_CURRENT_USER/Software/Halvorn/Camera/StorageType");
         const QString number = "dword:" + QString::number(kChangedNumber);
-        if (before.contains(existing) && before.value(existing) != number && !Exists(kRewritten)) {
-            const std::uint32_t bytes = kChangedNumber;
-            RegistryFile().Write(existing, REG_DWORD, QByteArray(reinterpret_cast<const char*>(&bytes), sizeof bytes));
+        const std::uint32_t bytes = kChangedNumber;
+        const QByteArray numberBytes(reinterpret_cast<const char*>(&bytes), sizeof bytes);
+        // A value that the registry reads as the number already, such as one with text after a null, stays as it is.
+        if (before.contains(existing) && !Exists(kRewritten) && RegistryFile().Read(existing) == numberBytes) {
+            RegistryFile().Write(existing, REG_DWORD, numberBytes);
+            EXPECT_EQ(QByteArray::fromStdString(Contents(kFile)), furnished);
+        } else if (before.contains(existing) && !Exists(kRewritten)) {
+            RegistryFile().Write(existing, REG_DWORD, numberBytes);
             const QByteArray landed = QByteArray::fromStdString(Contents(kFile));
             Values expected = before;
             expected.insert(existing, number);

@@ -107,9 +107,22 @@ bool IsBlankOrRemark(Reader& reader, const QByteArray& line)
     return line.trimmed().isEmpty() || IsRemark(reader, line);
 }
 
+// A value after a line, which the reader reads on its own unless the line leaves a quotation mark open.
+constexpr QLatin1StringView kAfterTheLine("lumetta-fuzz-after-the-line");
+
+bool LeavesAQuotationMarkOpen(Reader& reader, const QByteArray& line)
+{
+    const QStringList paths =
+        reader.Read(WithoutBreak(line) + '\n' + QString(kAfterTheLine).toLatin1() + "=1\n").first.keys();
+    return std::ranges::none_of(
+        paths, [](const QString& path) { return path == kAfterTheLine || path.endsWith(u'/' + kAfterTheLine); });
+}
+
 // Whether QSettings reads the file as its lines say, found another way than the gallery finds it. Where a line runs
 // on into the next, a blank line after each changes what is read; a line that QSettings drops can then be taken out
-// for nothing. It answers no also for some files that are whole, such as one that gives a value twice.
+// for nothing. A quotation mark left open takes in what follows, even where that reads the same: "[s] \"" before
+// "# a=1 \"" takes in what reads as a value by itself. It answers no also for some files that are whole, such as one
+// that gives a value twice.
 bool ReadsWhole(Reader& reader, const QByteArray& file)
 {
     const QByteArray mark = file.startsWith(kByteOrderMark) ? kByteOrderMark.toByteArray() : QByteArray();
@@ -123,6 +136,8 @@ bool ReadsWhole(Reader& reader, const QByteArray& file)
         QByteArrayList without = spaced;
         without.removeAt(index);
         if (!IsBlankOrRemark(reader, spaced[index]) && reader.Read(mark + without.join()).first == values)
+            return false;
+        if (LeavesAQuotationMarkOpen(reader, spaced[index]))
             return false;
     }
     return true;

@@ -35,7 +35,7 @@ constexpr qsizetype kMostJointText = 1 << 20;
 constexpr qsizetype kLeastThreadShare = 64 << 10;
 constexpr unsigned kMostThreads = 8;
 
-// A text of at least this much is read whole on a thread of its own, beside its lines.
+// A text of at least this much has its lines read on a thread of their own, beside the reading of the whole.
 constexpr qsizetype kLeastTextAlongside = 2 * kLeastThreadShare;
 
 // The names that tell the lines of a run apart are longer than its longest line. A run's names take no more than its
@@ -869,15 +869,18 @@ std::optional<IniText> IniText::Judged(const QByteArray& contents)
     std::optional<Reading> whole;
     std::vector<Line> lines;
     std::optional<std::vector<LineReading>> readings;
+    // A long text's lines are parted and read on a thread of their own while this one reads the text whole.
     {
-        const auto readWhole = [&] { whole = scratch.Read(contents); };
+        const auto readLines = [&] {
+            lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
+            readings = ReadEach(scratch, lines);
+        };
         std::optional<std::jthread> alongside;
         if (contents.size() >= kLeastTextAlongside)
-            alongside.emplace(readWhole);
+            alongside.emplace(readLines);
         else
-            readWhole();
-        lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
-        readings = ReadEach(scratch, lines);
+            readLines();
+        whole = scratch.Read(contents);
     }
     if (!whole || !readings)
         return std::nullopt;

@@ -88,7 +88,7 @@ void Read(benchmark::State& state, const QByteArray& text, bool isDamaged)
 // never had, so that no change makes a text that the reader has judged before.
 void Change(benchmark::State& state, const QByteArray& text)
 {
-    static int number = 2;
+    static int number = 2; // the furnished file gives the value 1
     QByteArray current = text;
     IniText::Read(current);
     for (auto _ : state) {

@@ -840,8 +840,10 @@ std::optional<IniText> IniText::Read(const QByteArray& contents)
         QByteArray contents;
         IniText text;
     };
+    // The last one, and the one before it.
+    constexpr std::size_t kKept = 2;
     static std::mutex mutex;
-    static std::array<std::shared_ptr<const Known>, 2> known; // the last first
+    static std::array<std::shared_ptr<const Known>, kKept> known; // the last first
     {
         const std::scoped_lock lock(mutex);
         for (const auto& text : known) {

@@ -284,6 +284,11 @@ namespace {
 
 using Known = RegistryFile::Known;
 
+std::optional<Status> StatusOfFile(const QString& fileName)
+{
+    return StatusOf(QFile::encodeName(fileName).toStdString());
+}
+
 // The paths come from the reader's listing, where the file has changed since the last reading that this process knows
 // of. Listing them also has the reader take in every section, as for the whole reading of a text, before any value is
 // looked up: a value given in two sections would otherwise be read from whichever of them a look-up had it take in
@@ -298,7 +303,7 @@ public:
 
     Known Of(const QString& fileName, const std::function<QStringList()>& listPaths)
     {
-        const auto status = StatusOf(QFile::encodeName(fileName).toStdString());
+        const auto status = StatusOfFile(fileName);
         const std::scoped_lock lock(m_mutex);
         if (!status || !m_status || !IsSame(*status, *m_status) || fileName != m_fileName) {
             Keep(listPaths());
@@ -343,11 +348,6 @@ private:
     std::optional<Status> m_status;
     Known m_known;
 };
-
-std::optional<Status> StatusOfFile(const QString& fileName)
-{
-    return StatusOf(QFile::encodeName(fileName).toStdString());
-}
 
 // The file's status, where it is still as it was before its bytes were read.
 std::optional<Status> StatusIfAsRead(const QString& fileName, const std::optional<Status>& before)

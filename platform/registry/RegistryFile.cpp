@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -35,6 +36,10 @@ constexpr std::size_t kMostGrowth = 4096;
 
 // More than anyone keeps, so that the search for a free name ends.
 constexpr int kMostCopies = 1000;
+
+// A listing of at least twice this many paths is folded on several threads.
+constexpr qsizetype kLeastFoldingShare = 2048;
+constexpr qsizetype kMostFoldingThreads = 4;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
@@ -196,11 +201,9 @@ bool KeepBeforeRewrite(const QString& fileName, const QByteArray& contents)
 // the names above one, at the cost of the names looked up, whatever the file's size.
 class Spellings {
 public:
-    explicit Spellings(QStringList paths) : m_paths(std::move(paths))
+    explicit Spellings(QStringList paths) : m_paths(std::move(paths)), m_folded(m_paths.size())
     {
-        m_folded.reserve(m_paths.size());
-        for (const QString& path : std::as_const(m_paths))
-            m_folded.push_back(path.toCaseFolded());
+        FoldPaths();
         m_values.reserve(m_paths.size());
         m_keys.reserve(m_paths.size());
         // From the last path to the first, so that the first of each folding is the one that stays.
@@ -243,6 +246,21 @@ public:
     bool HasValuesBelow(const QString& key) const { return m_keys.contains(QStringView(key.toCaseFolded())); }
 
 private:
+    // Qt's folding takes longer than the rest of the index, so a long listing is folded in parts, side by side.
+    void FoldPaths()
+    {
+        const auto fold = [&](qsizetype begin, qsizetype end) {
+            for (qsizetype index = begin; index < end; ++index)
+                m_folded[index] = m_paths.at(index).toCaseFolded();
+        };
+        const qsizetype parts = std::clamp<qsizetype>(m_paths.size() / kLeastFoldingShare, 1, kMostFoldingThreads);
+        const qsizetype share = m_paths.size() / parts + 1;
+        std::vector<std::jthread> others;
+        for (qsizetype part = 1; part < parts; ++part)
+            others.emplace_back(fold, part * share, std::min((part + 1) * share, m_paths.size()));
+        fold(0, std::min(share, m_paths.size()));
+    }
+
     QStringList m_paths;
     std::vector<QString> m_folded;          // of each path, into which the names below look
     QHash<QStringView, qsizetype> m_values; // the first path of each folding

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/Text.h"
 #include "platform/files/Descriptor.h"
 #include "platform/files/Mounts.h"
 #include "platform/registry/RegistryFile.h"
@@ -288,6 +289,21 @@ TEST_F(Registry, ANameIsSpeltAsTheFileFirstSpellsIt)
     for (const std::string_view line :
          {"software\\mine\\deeper\\z=dword:5\n", "Software\\Mine\\w=dword:6\n", "Software\\Mine\\Value\\v=dword:7\n"})
         EXPECT_THAT(file, testing::HasSubstr(line));
+}
+
+// A file of many values has their paths folded in parts, each of which finds its own. The reader lists the paths in
+// order, so that the last of these values is the last path of all.
+TEST_F(Registry, ANameIsFoundInAnyCaseAmongManyValues)
+{
+    constexpr int kValues = 10000;
+    std::string values = "\n[HKEY_LOCAL_MACHINE]\n";
+    for (int number = 0; number < kValues; ++number)
+        values += "Various\\Many\\Key" + std::to_string(number) + "=dword:" + std::to_string(number) + '\n';
+    Write(kFile, Contents(kFile) + values);
+    for (const int number : {0, kValues / 3, kValues / 2, kValues - 1}) {
+        EXPECT_EQ(RegistryGetDWORD(HKEY_LOCAL_MACHINE, u"VARIOUS\\MANY", u"KEY" + FromUtf8(std::to_string(number))),
+                  static_cast<DWORD>(number));
+    }
 }
 
 // The registry finds a name in any case by Qt's folding of it, and Qt compares names in any case so as well.

@@ -99,9 +99,9 @@ public:
         {
             // Asked before the first look-up, the reader speaks of the sections' headers alone: afterwards it would
             // call every line ill-formed that it drops, a remark of the user's as much as a value lost.
-            std::unique_lock opening(s_opening);
+            auto opening = InTurn();
             const QSettings settings(name, QSettings::IniFormat);
-            opening.unlock();
+            opening = {};
             reading.isWellFormed = settings.status() == QSettings::NoError;
             reading.paths = settings.allKeys();
             // Only a hint: where the reader lists the paths in order, as it does now, each goes in after the last.
@@ -120,7 +120,7 @@ public:
             return std::nullopt;
         const QString name = NextName();
         {
-            const std::scoped_lock opening(s_opening);
+            const auto opening = InTurn();
             QSettings settings(name, QSettings::IniFormat);
             settings.setValue(path, value);
             settings.sync();
@@ -144,9 +144,18 @@ private:
     QString NextName() { return m_path + u'/' + QString::number(m_count++) + ".ini"; }
 
     // As the reader opens a file, and the writer writes one, each takes the local time of the file's change, for which
-    // the C library sets the time zone up anew under a lock of its own that the thread checker cannot see. Texts read
-    // together are opened in turn, and a text is written by one thread at a time.
-    static inline std::mutex s_opening;
+    // the C library sets the time zone up anew under a lock of its own. The thread checker cannot see that lock, so
+    // where it checks, texts read together are opened in turn, and a text is written by one thread at a time. Opening
+    // a text that holds many lines takes a while, and elsewhere they are opened side by side, as Qt allows.
+    static std::unique_lock<std::mutex> InTurn()
+    {
+#if defined(__SANITIZE_THREAD__)
+        static std::mutex opening;
+        return std::unique_lock(opening);
+#else
+        return {};
+#endif
+    }
 
     std::optional<Aside> m_folder;
     QString m_path;

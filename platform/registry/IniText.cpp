@@ -353,21 +353,40 @@ std::optional<LineReading> ReadProbe(IniScratch& scratch, const QByteArray& text
 // A line, or one with the lines that it takes in, by itself. Where it runs on into the value after it, it is read once
 // more: a backslash at its end takes in one blank line, and what the line begins is known after that. A quotation mark
 // left open takes in all that follows, so the line is then read with nothing after it, for what it says, and with the
-// quotation mark closed, for the section that it begins.
+// quotation mark closed, for the section that it begins. A long text that is to run on as far as is known, such as one
+// that a quotation mark takes in to the end, is read all these ways at once.
 std::optional<LineReading> ReadAlone(IniScratch& scratch, const QByteArray& text, const QByteArray& end,
-                                     std::size_t index)
+                                     std::size_t index, bool isToRunOn = false)
 {
     const Probe probe = ProbeFor(index, text.size());
     const QByteArray section = '[' + probe.section.toLatin1() + "]\n";
     const QByteArray marker = probe.marker.toLatin1() + "=1\n";
-    auto reading = ReadProbe(scratch, section + text + '\n' + marker, probe);
+    const std::array<QByteArray, 4> afters{'\n' + marker, end + "\n\n" + marker, end,
+                                           (end.isEmpty() ? QByteArray("\n") : end) + "\"\n" + marker};
+    std::array<std::optional<LineReading>, afters.size()> readings;
+    std::size_t asked = 0; // the ways read so far, in turn from the first
+    const auto readWay = [&](std::size_t way) {
+        readings[way] = ReadProbe(scratch, section + text + afters[way], probe);
+    };
+    if (isToRunOn && text.size() >= kLeastTextAlongside) {
+        std::vector<std::jthread> others;
+        for (std::size_t way = 1; way < afters.size(); ++way)
+            others.emplace_back(readWay, way);
+        readWay(0);
+        asked = afters.size();
+    }
+    const auto read = [&](std::size_t way) {
+        for (; asked <= way; ++asked)
+            readWay(asked);
+        return readings[way];
+    };
+    auto reading = read(0);
     if (!reading || reading->isMarkerRead)
         return reading;
-    reading = ReadProbe(scratch, section + text + end + "\n\n" + marker, probe);
+    reading = read(1);
     if (reading && !reading->isMarkerRead) {
-        reading = ReadProbe(scratch, section + text + end, probe);
-        const auto closed =
-            ReadProbe(scratch, section + text + (end.isEmpty() ? QByteArray("\n") : end) + "\"\n" + marker, probe);
+        reading = read(2);
+        const auto closed = read(3);
         if (!reading || !closed)
             return std::nullopt;
         reading->leavesOpen = true;
@@ -535,7 +554,7 @@ bool ReadGroups(IniScratch& scratch, QByteArrayView mark, const std::vector<Line
         QByteArray text = isMarked ? mark.toByteArray() : QByteArray();
         for (std::size_t line = index; line < end; ++line)
             text += lines[line].text + (line + 1 < end ? lines[line].end : QByteArray());
-        auto reading = ReadAlone(scratch, text, lines[end - 1].end, index);
+        auto reading = ReadAlone(scratch, text, lines[end - 1].end, index, end == lines.size() && end > index + 1);
         if (!reading)
             return false;
         reading->leavesOpen = readings[index].leavesOpen;

@@ -31,6 +31,7 @@ TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
         {"", 0},
         {"[A]\nPlayer=a\\;b \"c\nShare=up\n[B]\nx=1\n", 2},
         {"[A]\nPlayer=mpv \"x\nShare=up\n", 2},
+        {"[A]\nPlayer=mpv \"x\nShare=" + QByteArray(200000, 'u') + '\n', 2},
         {"[A]\nPlayer=C:\\mpv\\\nShare=up\n", 2},
         {"[A]\nPlayer=\"x\n\nShare=up\n", 2},
         // Nothing follows to be read together with the last line.

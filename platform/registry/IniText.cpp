@@ -750,7 +750,7 @@ bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, c
     if (!spelling)
         return false;
     const std::size_t end = GroupEnd(lines, index);
-    const QByteArray remark = end == index + 1 && !line.runsOn ? RemarkAfter(scratch, line.text) : QByteArray();
+    const QByteArray remark = end == index + 1 ? RemarkAfter(scratch, line.text) : QByteArray();
     line = {
         spelling->line + remark, lines[end - 1].end, false, false, false, line.section, IniValue{path, value}, true};
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index + 1),
@@ -759,7 +759,8 @@ bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, c
 }
 
 // So that what is added after the line, and the lines that it takes in, is read by itself. A line that runs on is
-// given the writer's spelling of what it says. Where the added lines go.
+// given the writer's spelling of what it says, with the remark after it. Should it still run on, the change's judgement
+// finds the added line taken in, and the value goes before all else. Where the added lines go.
 std::optional<std::size_t> Close(IniScratch& scratch, std::vector<Line>& lines, std::size_t index,
                                  const QByteArray& lineBreak)
 {

@@ -127,6 +127,8 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
         // A last line that would run on into what is added is spelt anew, as the reader takes it, with its remark.
         {"[HKCU]\na=C:\\\n", {"HKCU/c", "2"}, "[HKCU]\na=C:\nc=2\n"},
         {"[HKCU]\na=1\\;\\\n", {"HKCU/c", "2"}, "[HKCU]\na=1;\\\nc=2\n"},
+        {"[HKCU]\na=1\\;\\\n", {"HKLM/c", "2"}, "[HKCU]\na=1;\\\n\n[HKLM]\nc=2\n"},
+        {"[HKCU]\na=1\\;\\\n", {"HKCU/a", "2"}, "[HKCU]\na=2;\\\n"},
         {"[HKCU]\na=\"x y", {"HKLM/c", "2"}, "[HKCU]\na=x y\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\na=C:\\\n\n; mine\n", {"HKLM/c", "2"}, "[HKCU]\na=C:\\\n\n; mine\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\na=1\n# mine\\", {"HKLM/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nc=2\n# mine\\"},

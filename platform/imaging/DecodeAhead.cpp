@@ -1,5 +1,6 @@
 #include "platform/imaging/DecodeAhead.h"
 
+#include "platform/base/HostThreads.h"
 #include "platform/files/Mounts.h"
 #include "platform/imaging/Exif.h"
 
@@ -193,7 +194,7 @@ private:
         job.Decode(file);
     }
 
-    const std::size_t m_mostThreads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+    const std::size_t m_mostThreads = ThreadsAtMost(kMostThreads);
     std::mutex m_lock;
     std::condition_variable m_progress;
     Jobs m_thumbnails;

@@ -1,5 +1,6 @@
 #include "platform/registry/IniText.h"
 
+#include "platform/base/HostThreads.h"
 #include "platform/files/Aside.h"
 
 #include <QDir>
@@ -35,8 +36,9 @@ constexpr qsizetype kMostJointText = 1 << 20;
 constexpr qsizetype kLeastThreadShare = 64 << 10;
 constexpr unsigned kMostThreads = 8;
 
-// A text of at least this much has its lines read on a thread of their own, beside the reading of the whole.
-constexpr qsizetype kLeastTextAlongside = 2 * kLeastThreadShare;
+// A text of at least this much is read on threads of its own: its lines beside the reading of the whole, and a long
+// group that a quotation mark takes in all its ways at once.
+constexpr qsizetype kLeastTextForThreads = 2 * kLeastThreadShare;
 
 // The names that tell the lines of a run apart are longer than its longest line. A run's names take no more than its
 // text, and this much besides, so that a long line is read by itself and makes no reading of short ones grow.
@@ -361,14 +363,14 @@ std::optional<LineReading> ReadAlone(IniScratch& scratch, const QByteArray& text
     const Probe probe = ProbeFor(index, text.size());
     const QByteArray section = '[' + probe.section.toLatin1() + "]\n";
     const QByteArray marker = probe.marker.toLatin1() + "=1\n";
-    const std::array<QByteArray, 4> afters{'\n' + marker, end + "\n\n" + marker, end,
-                                           (end.isEmpty() ? QByteArray("\n") : end) + "\"\n" + marker};
+    const std::array afters{'\n' + marker, end + "\n\n" + marker, end,
+                            (end.isEmpty() ? QByteArray("\n") : end) + "\"\n" + marker};
     std::array<std::optional<LineReading>, afters.size()> readings;
     std::size_t asked = 0; // the ways read so far, in turn from the first
     const auto readWay = [&](std::size_t way) {
         readings[way] = ReadProbe(scratch, section + text + afters[way], probe);
     };
-    if (isToRunOn && text.size() >= kLeastTextAlongside) {
+    if (isToRunOn && text.size() >= kLeastTextForThreads) {
         std::vector<std::jthread> others;
         for (std::size_t way = 1; way < afters.size(); ++way)
             others.emplace_back(readWay, way);
@@ -481,8 +483,7 @@ std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std:
     const qsizetype text =
         std::accumulate(unknown.begin(), unknown.end(), qsizetype(0),
                         [&](qsizetype sum, std::size_t index) { return sum + lines[index].text.size(); });
-    const qsizetype threads = std::clamp<qsizetype>(text / kLeastThreadShare, 1,
-                                                    std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+    const qsizetype threads = std::clamp<qsizetype>(text / kLeastThreadShare, 1, ThreadsAtMost(kMostThreads));
     const std::vector<Span> runs = RunsIn(lines, unknown, std::min(kMostJointText, text / threads + 1));
     std::atomic<std::size_t> next = 0;
     std::atomic<bool> isRead = true;
@@ -907,7 +908,7 @@ std::optional<IniText> IniText::Judged(const QByteArray& contents)
             readings = ReadEach(scratch, lines);
         };
         std::optional<std::jthread> alongside;
-        if (contents.size() >= kLeastTextAlongside)
+        if (contents.size() >= kLeastTextForThreads)
             alongside.emplace(readLines);
         else
             readLines();

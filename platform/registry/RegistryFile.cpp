@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "platform/base/DebugListener.h"
+#include "platform/base/HostThreads.h"
 #include "platform/base/QtTypes.h"
 #include "platform/files/HostFiles.h"
 #include "platform/files/Mounts.h"
@@ -39,7 +40,7 @@ constexpr int kMostCopies = 1000;
 
 // A listing of at least twice this many paths is folded on several threads.
 constexpr qsizetype kLeastFoldingShare = 2048;
-constexpr qsizetype kMostFoldingThreads = 4;
+constexpr unsigned kMostFoldingThreads = 4;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
@@ -253,7 +254,8 @@ private:
             for (qsizetype index = begin; index < end; ++index)
                 m_folded[index] = m_paths.at(index).toCaseFolded();
         };
-        const qsizetype parts = std::clamp<qsizetype>(m_paths.size() / kLeastFoldingShare, 1, kMostFoldingThreads);
+        const qsizetype parts =
+            std::clamp<qsizetype>(m_paths.size() / kLeastFoldingShare, 1, ThreadsAtMost(kMostFoldingThreads));
         const qsizetype share = m_paths.size() / parts + 1;
         std::vector<std::jthread> others;
         for (qsizetype part = 1; part < parts; ++part)

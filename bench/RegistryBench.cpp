@@ -1,10 +1,10 @@
-// Reading registry.ini line by line as a start does, changing one value in it again and again as the gallery does,
-// looking values up as the gallery does all the time, what the size of the file does to each, and what a line of 1 MB
-// takes at the peak.
+// What the size of registry.ini does to a start, which reads it, raises and lowers its flag and looks its values up,
+// and to a change of one value as the gallery makes it: at the furnished file, with 20,000 and 100,000 lines of the
+// user's own, and with a line of 1 MB. Each start is a process of its own, as the gallery's are, and the peak memory of
+// the largest is measured too.
 #include "bench/Ratio.h"
 #include "platform/Registry.h"
 #include "platform/files/Mounts.h"
-#include "platform/registry/IniText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,16 +14,14 @@
 
 namespace {
 
-using platform::IniText;
-
-constexpr int kFewLines = 2'000;
 constexpr int kManyLines = 20'000;
-constexpr int kLinesInAQuote = 10'000;
+constexpr int kMostLines = 100'000;
 constexpr qsizetype kLongLine = 1 << 20;
-constexpr long kMostPeakMebibytes = 64;
+constexpr long kMostPeakMebibytes = 80;
+constexpr const char* kStartOption = "--start";
 
-const QString kChanged = "HKEY_CURRENT_USER/Software/Halvorn/Camera/DCFNumber";
-const platform::IniChange kChange{kChanged, "dword:2"};
+constexpr std::u16string_view kCamera = u"Software\\Halvorn\\Camera";
+constexpr std::u16string_view kPelorin = u"Software\\Halvorn\\Pelorin";
 
 // The furnished file with values of the user's own added to its first section.
 QByteArray WithValues(const QByteArray& furnished, int count)
@@ -35,167 +33,111 @@ QByteArray WithValues(const QByteArray& furnished, int count)
     return text.insert(text.indexOf('\n') + 1, values);
 }
 
-// The furnished file with a note of the user's at its end whose quotation mark takes in the lines below it.
-QByteArray WithOpenQuote(const QByteArray& furnished, int count)
+QByteArray WithLongLine(const QByteArray& furnished)
 {
-    QByteArray text = furnished + "Software\\Other\\Note=\"x\n";
-    for (int number = 0; number < count; ++number)
-        text += "a line of the note " + QByteArray::number(number) + '\n';
-    return text;
+    return furnished + "Software\\Other\\Long=" + QByteArray(kLongLine, 'x') + '\n';
 }
 
-// The furnished file with the values of the user's own below a value that leaves a quotation mark open, which takes
-// them all in: the file is damaged, and set aside.
-QByteArray WithValuesInAQuote(const QByteArray& furnished, int count)
+// What a start does to the registry before its window shows.
+int Start(const char* device)
 {
-    QByteArray text = WithValues(furnished, count);
-    return text.insert(text.indexOf('\n') + 1, "Software\\Other\\Note=\"x\n");
+    if (!platform::MountDevice(device))
+        return EXIT_FAILURE;
+    const bool isDone = RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1) &&
+                        RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber") == 1U &&
+                        RegistryGetString(HKEY_LOCAL_MACHINE, u"Software\\Lumetta\\Commands", u"Open") &&
+                        RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0);
+    return isDone ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-// A text that this process has not read yet, as at a start: a remark of its own after each line.
-QByteArray Unread(const QByteArray& text)
+struct Device {
+    QTemporaryDir folder;
+    QString file;
+};
+
+Device MakeDevice(const QByteArray& text)
 {
-    static int count = 0;
-    const QByteArray remark = " ;" + QByteArray::number(count++);
-    QByteArray unread = text;
-    return unread.replace('\n', remark + '\n');
+    Device device;
+    const std::string path = device.folder.path().toStdString();
+    device.file = QString::fromStdString(path + "/Windows/registry.ini");
+    QFile file(device.file);
+    if (!platform::MountDevice(path) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        device.file.clear();
+    return device;
 }
 
-// As hostile as a file gets: every line that gives a value opens a quotation mark, and the next one closes it.
-QByteArray WithQuotes(const QByteArray& furnished, int count)
+// Each start in a new process, from the program's own file; gives the peak memory of the last, in KiB.
+void StartInProcess(benchmark::State& state, const QByteArray& text, long* peak)
 {
-    QByteArray values;
-    for (int number = 0; number < count; number += 2)
-        values += "Software\\Other\\Key" + QByteArray::number(number) + "=\"x\n\"\n";
-    QByteArray text = furnished;
-    return text.insert(text.indexOf('\n') + 1, values);
-}
-
-// Read whole, or found damaged where it is.
-void Read(benchmark::State& state, const QByteArray& text, bool isDamaged)
-{
+    const Device device = MakeDevice(text);
+    const std::string folder = device.folder.path().toStdString();
     for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray unread = Unread(text);
-        state.ResumeTiming();
-        const auto read = IniText::Read(unread);
-        if (!read || read->FirstUnreadableLine().has_value() != isDamaged)
-            state.SkipWithError(isDamaged ? "the damage was not found" : "the file was not read whole");
+        const pid_t child = fork();
+        if (child == 0) {
+            execl("/proc/self/exe", "bench-registry", kStartOption, folder.c_str(), nullptr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != EXIT_SUCCESS)
+            state.SkipWithError("the start failed");
+        if (peak)
+            *peak = usage.ru_maxrss;
     }
 }
 
-// Each change reads the file as the one before left it, and makes it anew. Each gives the value a number that it has
-// never had, so that no change makes a text that the reader has judged before.
+// Each change gives the value a number that it has never had, so that every one is written.
 void Change(benchmark::State& state, const QByteArray& text)
 {
-    static int number = 2; // the furnished file gives the value 1
-    QByteArray current = text;
-    IniText::Read(current);
+    const Device device = MakeDevice(text);
+    DWORD number = 2; // the furnished file gives the value 1
     for (auto _ : state) {
-        const auto read = IniText::Read(current);
-        auto changed = read ? read->Changed({{kChanged, "dword:" + QString::number(number++)}}) : std::nullopt;
-        if (!changed)
+        if (!RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", number++))
             state.SkipWithError("the value was not changed");
-        else
-            current = std::move(*changed);
     }
-}
-
-// A value that the file has, and one that it lacks, in the device's own file, which is left as it is.
-void LookUp(benchmark::State& state, const QString& fileName, const QByteArray& text)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        state.SkipWithError("the file was not written");
-    file.close();
-    for (auto _ : state) {
-        if (RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Halvorn\\Camera", u"DCFNumber") != 1U ||
-            RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Halvorn\\Camera", u"Lacking"))
-            state.SkipWithError("the values were not read");
-    }
-}
-
-// Beyond what the process had before, in a process of its own so that nothing else adds to the peak.
-long PeakMebibytesOfALongLine(const QByteArray& furnished)
-{
-    std::array<int, 2> ends{};
-    if (pipe(ends.data()) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        const auto read = IniText::Read(furnished + "Software\\Other\\Long=" + QByteArray(kLongLine, 'x') + '\n');
-        const bool isChanged = read && read->Changed({kChange});
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        const long peak = isChanged ? (after.ru_maxrss - before.ru_maxrss) / 1024 : -1;
-        std::_Exit(write(ends[1], &peak, sizeof peak) == sizeof peak ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    close(ends[1]);
-    long peak = -1;
-    if (child < 0 || read(ends[0], &peak, sizeof peak) != sizeof peak)
-        peak = -1;
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
-    return peak;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const QTemporaryDir folder;
-    if (!folder.isValid() || !platform::MountDevice(folder.path().toStdString()))
-        return EXIT_FAILURE;
-    const QString fileName = QString::fromStdString((platform::DeviceFolder() / "Windows" / "registry.ini").string());
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return EXIT_FAILURE;
-    const QByteArray furnished = file.readAll();
+    if (argc == 3 && std::string_view(argv[1]) == kStartOption)
+        return Start(argv[2]);
 
-    const long peak = PeakMebibytesOfALongLine(furnished);
-    std::printf("peak memory of a line of 1 MB: %ld MiB (at most %ld)\n\n", peak, kMostPeakMebibytes);
-
+    QByteArray furnished;
+    {
+        const QTemporaryDir folder;
+        QFile file(folder.path() + "/Windows/registry.ini");
+        if (!platform::MountDevice(folder.path().toStdString()) || !file.open(QIODevice::ReadOnly))
+            return EXIT_FAILURE;
+        furnished = file.readAll();
+    }
     const std::pair<std::string, QByteArray> files[] = {
         {"furnished", furnished},
-        {"2000 lines", WithValues(furnished, kFewLines)},
         {"20000 lines", WithValues(furnished, kManyLines)},
-        {"open quote", WithOpenQuote(furnished, kLinesInAQuote)},
-        {"2000 quoted", WithQuotes(furnished, kFewLines)},
-        {"20000 quoted", WithQuotes(furnished, kManyLines)},
+        {"100000 lines", WithValues(furnished, kMostLines)},
+        {"a line of 1 MB", WithLongLine(furnished)},
     };
+    long peak = -1;
     for (const auto& [name, text] : files) {
-        benchmark::RegisterBenchmark(("read " + name).c_str(), Read, text, false)
+        benchmark::RegisterBenchmark(("start " + name).c_str(), StartInProcess, text,
+                                     name == files[2].first ? &peak : nullptr)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
         benchmark::RegisterBenchmark(("change " + name).c_str(), Change, text)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
     }
-    for (const std::size_t index : {0, 2})
-        benchmark::RegisterBenchmark(("look up " + files[index].first).c_str(), LookUp, fileName, files[index].second)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5);
-    for (const int count : {kFewLines, kManyLines})
-        benchmark::RegisterBenchmark(("read " + std::to_string(count) + " in a quote").c_str(), Read,
-                                     WithValuesInAQuote(furnished, count), true)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5);
-    // No reading or change costs more than the lines that it reads: against the furnished file by their number, and
-    // ten times the lines at most about ten times as much. A hostile line costs more than a furnished one.
-    const auto linesOf = [&](std::size_t index) { return static_cast<double>(files[index].second.count('\n')); };
-    std::vector<Ratio> ratios;
-    for (const std::string kind : {"read ", "change "}) {
-        for (std::size_t index = 1; !files[index].first.ends_with("quoted"); ++index)
-            ratios.push_back({kind + files[index].first, kind + files[0].first, linesOf(index) / linesOf(0)});
-        ratios.push_back({kind + "20000 lines", kind + "2000 lines", 12});
-        ratios.push_back({kind + "20000 quoted", kind + "2000 quoted", 12});
-    }
-    ratios.push_back({"read 20000 in a quote", "read 2000 in a quote", 12});
-    // A look-up costs what its names do, whatever the file's size.
-    ratios.push_back({"look up 20000 lines", "look up furnished", 3});
+    // A start with five times the lines costs at most about five times as much, and a line of 1 MB no more than the
+    // lines of the same size.
+    const std::vector<Ratio> ratios = {
+        {"start 100000 lines", "start furnished", 3},       {"start 100000 lines", "start 20000 lines", 6},
+        {"change 100000 lines", "change 20000 lines", 6},   {"start a line of 1 MB", "start 20000 lines", 2},
+        {"change a line of 1 MB", "change 20000 lines", 2},
+    };
     const int status = RunAndPrintRatios(argc, argv, ratios);
-    return peak < 0 || peak > kMostPeakMebibytes ? EXIT_FAILURE : status;
+    const long mebibytes = peak / 1024;
+    std::printf("peak memory of a start with 100000 lines: %ld MiB (at most %ld)\n", mebibytes, kMostPeakMebibytes);
+    return peak < 0 || mebibytes > kMostPeakMebibytes ? EXIT_FAILURE : status;
 }

@@ -1,965 +1,746 @@
 #include "platform/registry/IniText.h"
 
-#include "platform/base/HostThreads.h"
-#include "platform/files/Aside.h"
-
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QSet>
-#include <QSettings>
-#include <QVarLengthArray>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringList>
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <mutex>
-#include <numeric>
-#include <ranges>
-#include <sys/stat.h>
-#include <thread>
+#include <cctype>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-// As some editors begin a file of UTF-8. The reader passes over it.
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr QLatin1StringView kListSeparator(", ");
 
-// What the reader takes to end every section, so that what follows is in none.
-constexpr QByteArrayView kNoSectionHeader("[General]");
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
 
-// Lines are read together in runs of at most this much text, or one line where it is longer, so that no reading grows
-// with the file.
-constexpr qsizetype kMostJointText = 1 << 20;
+bool IsLineBreak(char ch)
+{
+    return ch == '\r' || ch == '\n';
+}
 
-// Where the lines to read are many, they are read on threads of their own, each given at least this much text.
-constexpr qsizetype kLeastThreadShare = 64 << 10;
-constexpr unsigned kMostThreads = 8;
+// Where the reader stops to look.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char ch : {'=', '\n', '\r', '\\', '"', ';'})
+        special[ch] = true;
+    return special;
+}();
 
-// A text of at least this much is read on threads of its own: its lines beside the reading of the whole, and a long
-// group that a quotation mark takes in all its ways at once.
-constexpr qsizetype kLeastTextForThreads = 2 * kLeastThreadShare;
+qsizetype NextSpecial(QByteArrayView text, qsizetype at)
+{
+    while (at < text.size() && !kSpecial[static_cast<unsigned char>(text[at])])
+        ++at;
+    return at;
+}
 
-// The names that tell the lines of a run apart are longer than its longest line. A run's names take no more than its
-// text, and this much besides, so that a long line is read by itself and makes no reading of short ones grow.
-constexpr qsizetype kMostNameShare = 1;
-constexpr qsizetype kNameRoom = 4096;
+bool IsHexDigit(char16_t ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
 
-using Line = IniText::Line;
+// "\" for "/", %XX and %UXXXX for any character, read by Qt's own rule for hexadecimal numbers.
+QString UnescapedName(QByteArrayView bytes)
+{
+    const QString decoded = QString::fromUtf8(bytes);
+    QString name;
+    name.reserve(decoded.size());
+    for (qsizetype at = 0; at < decoded.size();) {
+        const QChar ch = decoded[at];
+        if (ch == u'\\') {
+            name += u'/';
+            ++at;
+            continue;
+        }
+        if (ch != u'%' || at == decoded.size() - 1) {
+            name += ch;
+            ++at;
+            continue;
+        }
+        const bool isWide = decoded[at + 1] == u'U';
+        const qsizetype first = at + 1 + (isWide ? 1 : 0);
+        const qsizetype digits = isWide ? 4 : 2;
+        bool isNumber = false;
+        const ushort code =
+            first + digits <= decoded.size() ? QStringView(decoded).sliced(first, digits).toUShort(&isNumber, 16) : 0;
+        if (!isNumber) {
+            name += u'%';
+            ++at;
+            continue;
+        }
+        name += QChar(code);
+        at = first + digits;
+    }
+    return name;
+}
 
-// A section for a line read or spelt by itself, where only the line is kept.
-constexpr QLatin1StringView kAnySection("s");
+QByteArray EscapedName(QStringView name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size() * 3 / 2);
+    for (const QChar qch : name) {
+        const char16_t ch = qch.unicode();
+        if (ch == '/') {
+            bytes += '\\';
+        } else if ((ch < 0x80 && std::isalnum(ch)) || ch == '_' || ch == '-' || ch == '.') {
+            bytes += static_cast<char>(ch);
+        } else if (ch <= 0xFF) {
+            bytes += '%';
+            bytes += kHexDigits[ch / 16];
+            bytes += kHexDigits[ch % 16];
+        } else {
+            bytes += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                bytes += kHexDigits[(ch >> shift) % 16];
+        }
+    }
+    return bytes;
+}
 
-struct Reading {
-    IniValues values;
-    QStringList paths; // as the reader lists them
-    bool isWellFormed; // as the reader says of the whole text
+void ChopBlanks(QString& text, qsizetype limit)
+{
+    while (text.size() > limit && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+}
+
+struct Unescaped {
+    QString text;
+    QStringList items; // where commas made a list
+    bool isList = false;
 };
 
-// One value's section header and line, as the writer of the format spells them.
-struct Spelling {
-    QByteArray header;
-    QByteArray line;
-};
+// A value's bytes as the reader takes them: escapes, quotation marks and commas. A UTF-8 sequence may span an escape.
+Unescaped UnescapedText(QByteArrayView bytes)
+{
+    static constexpr std::array<std::pair<char, char>, 11> kEscapes{{{'a', '\a'},
+                                                                     {'b', '\b'},
+                                                                     {'f', '\f'},
+                                                                     {'n', '\n'},
+                                                                     {'r', '\r'},
+                                                                     {'t', '\t'},
+                                                                     {'v', '\v'},
+                                                                     {'"', '"'},
+                                                                     {'?', '?'},
+                                                                     {'\'', '\''},
+                                                                     {'\\', '\\'}}};
+    Unescaped result;
+    QString& text = result.text;
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    bool isQuoting = false;
+    bool isQuoted = false;
+    qsizetype chopLimit = 0; // an escaped blank stays
+    const auto skipBlanks = [&] {
+        while (at < size && (bytes[at] == ' ' || bytes[at] == '\t'))
+            ++at;
+        chopLimit = text.size();
+    };
+    // The number that an escape spells goes in where a byte ends it; the end of the text ends it and the value.
+    const auto number = [&](int bits, auto isDigit) {
+        char16_t code = 0;
+        while (at < size && isDigit(bytes[at])) {
+            const char digit = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[at++])));
+            code = static_cast<char16_t>((code << bits) + (std::strchr(kHexDigits, digit) - kHexDigits));
+        }
+        text += QChar(code);
+        chopLimit = text.size();
+        return at < size;
+    };
+    const auto isHex = [](char ch) { return IsHexDigit(static_cast<unsigned char>(ch)); };
+    const auto isOctal = [](char ch) { return ch >= '0' && ch <= '7'; };
+    skipBlanks();
+    while (at < size) {
+        const char ch = bytes[at];
+        if (ch == '\\') {
+            if (++at >= size)
+                return result.isList ? (result.items.append(text), result) : result;
+            const char escaped = bytes[at++];
+            const auto code = std::ranges::find(kEscapes, escaped, &std::pair<char, char>::first);
+            if (code != kEscapes.end()) {
+                text += QLatin1Char(code->second);
+            } else if (escaped == 'x') {
+                if (at >= size)
+                    return result.isList ? (result.items.append(text), result) : result;
+                if (isHex(bytes[at]) && !number(4, isHex))
+                    return result.isList ? (result.items.append(text), result) : result;
+            } else if (isOctal(escaped)) {
+                --at;
+                if (!number(3, isOctal))
+                    return result.isList ? (result.items.append(text), result) : result;
+            } else if (IsLineBreak(escaped) && at < size && IsLineBreak(bytes[at]) && bytes[at] != escaped) {
+                ++at;
+            }
+            chopLimit = text.size();
+        } else if (ch == '"') {
+            ++at;
+            isQuoted = true;
+            isQuoting = !isQuoting;
+            if (!isQuoting)
+                skipBlanks();
+        } else if (ch == ',' && !isQuoting) {
+            if (!isQuoted)
+                ChopBlanks(text, chopLimit);
+            result.isList = true;
+            result.items.append(std::exchange(text, QString()));
+            isQuoted = false;
+            ++at;
+            skipBlanks();
+        } else {
+            const auto stop = std::find_if(bytes.begin() + at + 1, bytes.end(),
+                                           [](char next) { return next == '\\' || next == '"' || next == ','; });
+            const qsizetype end = stop - bytes.begin();
+            text += fromUtf8(bytes.sliced(at, end - at));
+            at = end;
+        }
+    }
+    if (!isQuoted)
+        ChopBlanks(text, chopLimit);
+    if (result.isList)
+        result.items.append(text);
+    return result;
+}
+
+// How many items the reader makes of the arguments that follow the opening parenthesis at `open`.
+qsizetype ArgumentCount(QStringView text, qsizetype open)
+{
+    const QStringView arguments = text.sliced(open + 1);
+    return arguments.count(u' ') + arguments.count(u')');
+}
+
+// None for a value that the reader takes for another type than a text.
+std::optional<QString> TextOf(const QString& text)
+{
+    if (text.startsWith(u'@') && text.endsWith(u')')) {
+        if (text.startsWith(u"@String("))
+            return text.sliced(8).chopped(1);
+        const bool isOther = text.startsWith(u"@ByteArray(") || text.startsWith(u"@Variant(") ||
+                             text.startsWith(u"@DateTime(") || text == u"@Invalid()" ||
+                             (text.startsWith(u"@Rect(") && ArgumentCount(text, 5) == 4) ||
+                             (text.startsWith(u"@Size(") && ArgumentCount(text, 5) == 2) ||
+                             (text.startsWith(u"@Point(") && ArgumentCount(text, 6) == 2);
+        if (isOther)
+            return std::nullopt;
+    }
+    return text.startsWith(u"@@") ? text.sliced(1) : text;
+}
+
+// As Qt's writer spells a text, so that its reader reads it back the same.
+QByteArray EscapedText(const QString& value)
+{
+    QString text = value;
+    if (text.contains(QChar::Null))
+        text = "@String(" + text + ')';
+    else if (text.startsWith(u'@'))
+        text.prepend(u'@');
+    QByteArray bytes;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    for (const QChar qch : text) {
+        const char16_t ch = qch.unicode();
+        needsQuotes = needsQuotes || ch == ';' || ch == ',' || ch == '=';
+        if (escapeNextIfDigit && IsHexDigit(ch)) {
+            bytes += "\\x" + QByteArray::number(ch, 16);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        static constexpr std::array<std::pair<char16_t, const char*>, 10> kEscapes{{{'\0', "\\0"},
+                                                                                    {'\a', "\\a"},
+                                                                                    {'\b', "\\b"},
+                                                                                    {'\f', "\\f"},
+                                                                                    {'\n', "\\n"},
+                                                                                    {'\r', "\\r"},
+                                                                                    {'\t', "\\t"},
+                                                                                    {'\v', "\\v"},
+                                                                                    {'"', "\\\""},
+                                                                                    {'\\', "\\\\"}}};
+        if (const auto code = std::ranges::find(kEscapes, ch, &std::pair<char16_t, const char*>::first);
+            code != kEscapes.end()) {
+            bytes += code->second;
+            escapeNextIfDigit = ch == '\0';
+        } else if (ch <= 0x1F) {
+            bytes += "\\x" + QByteArray::number(ch, 16);
+            escapeNextIfDigit = true;
+        } else {
+            bytes += toUtf8(QStringView(&qch, 1));
+        }
+    }
+    if (needsQuotes || bytes.startsWith(' ') || bytes.endsWith(' '))
+        bytes = '"' + bytes + '"';
+    return bytes;
+}
+
+// The text's own line break is its first; "\n" where it has none.
+QByteArray LineBreakAt(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size())
+        return "\n";
+    return text.sliced(at).startsWith("\r\n") ? QByteArray("\r\n") : QByteArray(1, text[at]);
+}
+
+// The reader drops the empty names of a path that it looks up.
+QString Normalized(const QString& path)
+{
+    return path.split(u'/', Qt::SkipEmptyParts).join(u'/');
+}
+
+qsizetype NameCount(QStringView path)
+{
+    return path.isEmpty() ? 0 : path.count(u'/') + 1;
+}
+
+// How many of the first names two folded paths share.
+qsizetype SharedNames(QStringView one, QStringView other)
+{
+    qsizetype names = 0;
+    for (qsizetype at = 0;;) {
+        const qsizetype oneEnd = one.indexOf(u'/', at) < 0 ? one.size() : one.indexOf(u'/', at);
+        const qsizetype otherEnd = other.indexOf(u'/', at) < 0 ? other.size() : other.indexOf(u'/', at);
+        if (oneEnd != otherEnd || one.sliced(at, oneEnd - at) != other.sliced(at, otherEnd - at))
+            return names;
+        ++names;
+        if (oneEnd == one.size() || otherEnd == other.size())
+            return names;
+        at = oneEnd + 1;
+    }
+}
 
 } // namespace
 
-// The reader looks a value up by its path with the empty names taken out, so that one stored under such a path, as by
-// "a\\b=1", is never read.
-bool IsReadable(const QString& path)
+struct IniText::Edit {
+    qsizetype at;
+    qsizetype removed;
+    QByteArray inserted;
+    bool isOfAValue = false; // the bytes of one value, and nothing else
+};
+
+IniText::IniText(QByteArray contents) : m_contents(std::move(contents))
 {
-    return !path.isEmpty() && !path.startsWith(u'/') && !path.endsWith(u'/') && !path.contains(u"//");
+    Read();
 }
 
-// Texts handed to the format's reader and writer. Each has a file of its own, as the reader remembers a file by its
-// name. Their folder is made at the first use, aside in the temporary folder, so that what an end by a kill leaves of
-// it is removed by a later start.
-class IniScratch {
-public:
-    bool IsValid()
-    {
-        if (!m_folder) {
-            static std::once_flag sweep;
-            std::call_once(sweep, [&] { SweepAsides(TemporaryFolder()); });
-            const std::string& path = m_folder.emplace(TemporaryFolder()).Path();
-            m_isMade = mkdir(path.c_str(), S_IRWXU) == 0;
-            m_path = QFile::decodeName(path.c_str());
+void IniText::Read()
+{
+    const QByteArrayView text(m_contents);
+    const qsizetype size = text.size();
+    m_start = text.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    m_lineBreak = LineBreakAt(text, std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin());
+    // About as many values as the text has lines.
+    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
+    m_index.reserve(lines);
+    m_entries.reserve(lines);
+    m_folded.reserve(lines);
+    qsizetype section = -1;
+    for (qsizetype at = m_start;;) {
+        // Blanks and whole remarks.
+        while (at < size && (IsBlank(text[at]) || text[at] == ';' || text[at] == '#')) {
+            if (!IsBlank(text[at]))
+                at = std::find_if(text.begin() + at, text.end(), IsLineBreak) - text.begin();
+            else
+                ++at;
         }
-        return m_isMade;
-    }
-
-    std::optional<Reading> Read(const QByteArray& text)
-    {
-        if (!IsValid())
-            return std::nullopt;
-        const QString name = NextName();
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
-            return std::nullopt;
-        file.close();
-        Reading reading{{}, {}, true};
-        {
-            // Asked before the first look-up, the reader speaks of the sections' headers alone: afterwards it would
-            // call every line ill-formed that it drops, a remark of the user's as much as a value lost.
-            auto opening = InTurn();
-            const QSettings settings(name, QSettings::IniFormat);
-            opening = {};
-            reading.isWellFormed = settings.status() == QSettings::NoError;
-            reading.paths = settings.allKeys();
-            // Only a hint: where the reader lists the paths in order, as it does now, each goes in after the last.
-            for (const QString& path : std::as_const(reading.paths)) {
-                if (IsReadable(path))
-                    reading.values.insert(reading.values.cend(), path, settings.value(path));
+        if (at >= size)
+            break;
+        Entry entry{};
+        entry.start = at;
+        entry.begin = at;
+        while (entry.begin > m_start && (text[entry.begin - 1] == ' ' || text[entry.begin - 1] == '\t'))
+            --entry.begin;
+        entry.equals = -1;
+        bool isQuoting = false;
+        for (;;) {
+            at = NextSpecial(text, at);
+            if (at >= size)
+                break;
+            const char ch = text[at++];
+            if (ch == '=' && !isQuoting && entry.equals < 0) {
+                entry.equals = at - 1;
+            } else if ((IsLineBreak(ch) || ch == ';') && !isQuoting) {
+                --at;
+                break;
+            } else if (ch == '\\') {
+                entry.endsInEscape = at == size;
+                if (at < size) {
+                    const char escaped = text[at++];
+                    if (at < size && IsLineBreak(escaped) && IsLineBreak(text[at]) && text[at] != escaped)
+                        ++at;
+                }
+            } else if (ch == '"') {
+                isQuoting = !isQuoting;
             }
         }
-        QFile::remove(name);
-        return reading;
-    }
+        entry.end = at;
+        entry.runsOn = at >= size && isQuoting;
+        if (at < size && text[at] == ';')
+            at = std::find_if(text.begin() + at, text.end(), IsLineBreak) - text.begin();
+        entry.hasBreak = at < size;
+        if (entry.hasBreak)
+            at += text.sliced(at).startsWith("\r\n") ? 2 : 1;
+        entry.after = at;
 
-    std::optional<Spelling> Written(const QString& path, const QVariant& value)
-    {
-        if (!IsValid())
-            return std::nullopt;
-        const QString name = NextName();
-        {
-            const auto opening = InTurn();
-            QSettings settings(name, QSettings::IniFormat);
-            settings.setValue(path, value);
-            settings.sync();
-            if (settings.status() != QSettings::NoError)
-                return std::nullopt;
-        }
-        QFile file(name);
-        QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        file.remove();
-        if (contents.endsWith('\n'))
-            contents.chop(1);
-        const QList<QByteArray> lines = contents.split('\n');
-        if (lines.size() != 2)
-            return std::nullopt;
-        return Spelling{lines[0], lines[1]};
-    }
-
-private:
-    static std::string TemporaryFolder() { return QFile::encodeName(QDir::tempPath()).toStdString(); }
-
-    QString NextName() { return m_path + u'/' + QString::number(m_count++) + ".ini"; }
-
-    // As the reader opens a file, and the writer writes one, each takes the local time of the file's change, for which
-    // the C library sets the time zone up anew under a lock of its own. The thread checker cannot see that lock, so
-    // where it checks, texts read together are opened in turn, and a text is written by one thread at a time. Opening
-    // a text that holds many lines takes a while, and elsewhere they are opened side by side, as Qt allows.
-    static std::unique_lock<std::mutex> InTurn()
-    {
-#if defined(__SANITIZE_THREAD__)
-        static std::mutex opening;
-        return std::unique_lock(opening);
-#else
-        return {};
-#endif
-    }
-
-    std::optional<Aside> m_folder;
-    QString m_path;
-    bool m_isMade = false;
-    std::atomic<int> m_count = 0; // as texts are read on several threads at once, once the folder is made
-};
-
-namespace {
-
-// Lines by their numbers, in the order in which they are read, and a part of such a list from `begin` up to `end`.
-using Order = std::vector<std::size_t>;
-struct Span {
-    std::size_t begin;
-    std::size_t end;
-};
-
-std::vector<Line> LinesOf(QByteArrayView contents)
-{
-    // The line breaks are shared, as most lines end alike.
-    static const QByteArray kBreaks[] = {"", "\n", "\r", "\r\n"};
-    std::vector<Line> lines;
-    lines.reserve(static_cast<std::size_t>(contents.count('\n')) + 1);
-    for (qsizetype start = 0; start < contents.size();) {
-        qsizetype end = start;
-        while (end < contents.size() && contents[end] != '\n' && contents[end] != '\r')
-            ++end;
-        const qsizetype breakSize =
-            contents.sliced(end).startsWith("\r\n") ? 2 : std::min<qsizetype>(1, contents.size() - end);
-        const QByteArrayView lineBreak = contents.sliced(end, breakSize);
-        const auto shared = std::ranges::find(kBreaks, lineBreak);
-        lines.push_back({contents.sliced(start, end - start).toByteArray(),
-                         shared == std::end(kBreaks) ? lineBreak.toByteArray() : *shared,
-                         false,
-                         {},
-                         {}});
-        start = end + breakSize;
-    }
-    return lines;
-}
-
-QByteArray Joined(const std::vector<Line>& lines)
-{
-    QByteArray contents;
-    contents.reserve(std::accumulate(lines.begin(), lines.end(), qsizetype(0), [](qsizetype size, const Line& line) {
-        return size + line.text.size() + line.end.size();
-    }));
-    for (const Line& line : lines) {
-        contents += line.text;
-        contents += line.end;
-    }
-    return contents;
-}
-
-// The text's own, for the lines that a change adds.
-QByteArray LineBreakOf(const std::vector<Line>& lines)
-{
-    const auto broken = std::ranges::find_if(lines, [](const Line& line) { return !line.end.isEmpty(); });
-    return broken == lines.end() ? QByteArray("\n") : broken->end;
-}
-
-// What the reader drops without loss: nobody writes a value so.
-bool IsBlankOrRemark(const QByteArray& text)
-{
-    const QByteArray trimmed = text.trimmed();
-    return trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#');
-}
-
-// Past the line at `index` and those that it takes in.
-std::size_t GroupEnd(const std::vector<Line>& lines, std::size_t index)
-{
-    do
-        ++index;
-    while (index < lines.size() && lines[index].isTakenIn);
-    return index;
-}
-
-// The line that takes in the one at `index`, or that line itself.
-std::size_t OpenerOf(const std::vector<Line>& lines, std::size_t index)
-{
-    while (index > 0 && lines[index].isTakenIn)
-        --index;
-    return index;
-}
-
-Order From(std::size_t first, std::size_t end)
-{
-    Order order(end - std::min(first, end));
-    std::iota(order.begin(), order.end(), first);
-    return order;
-}
-
-qsizetype LongestIn(const std::vector<Line>& lines, const Order& order, Span run)
-{
-    qsizetype longest = 0;
-    for (std::size_t at = run.begin; at < run.end; ++at)
-        longest = std::max(longest, lines[order[at]].text.size());
-    return longest;
-}
-
-// The lines in runs to be read together, each within the bounds above, and of at most this much text.
-std::vector<Span> RunsIn(const std::vector<Line>& lines, const Order& order, qsizetype mostText = kMostJointText)
-{
-    std::vector<Span> runs;
-    qsizetype text = 0;
-    qsizetype longest = 0;
-    for (std::size_t at = 0; at < order.size(); ++at) {
-        const qsizetype size = lines[order[at]].text.size();
-        const auto count = runs.empty() ? 0 : static_cast<qsizetype>(at - runs.back().begin) + 1;
-        if (count == 0 || text + size > mostText ||
-            count * (std::max(longest, size) + 1) > kMostNameShare * (text + size) + kNameRoom) {
-            runs.push_back({at, at});
-            text = longest = 0;
-        }
-        runs.back().end = at + 1;
-        text += size;
-        longest = std::max(longest, size);
-    }
-    return runs;
-}
-
-// Each line is read under a section of its own and followed by a value of its own. No line can name either, as a
-// name is never longer than the line that spells it. The names begin with the line's number, so that the reader tells
-// them apart at a glance.
-struct Probe {
-    QString section;
-    QString marker;
-};
-
-Probe ProbeFor(std::size_t index, qsizetype longestLine)
-{
-    const QString number = QString::number(index);
-    return {number + QString(longestLine + 1, u's'), number + QString(longestLine + 1, u'v')};
-}
-
-QByteArray ProbeText(const QByteArray& line, const Probe& probe)
-{
-    return '[' + probe.section.toLatin1() + "]\n" + line + '\n' + probe.marker.toLatin1() + "=1\n";
-}
-
-// What the reader took from one line.
-struct LineReading {
-    bool isMarkerRead = false;     // the probe's value after it, on its own
-    bool runsOn = false;           // into what follows it
-    bool leavesOpen = false;       // a quotation mark, which takes in all that follows
-    bool isKnown = true;           // whether the line begins a section, or not
-    bool isWellFormed = true;      // known only when the line was read by itself
-    std::optional<QString> header; // the section that the line begins
-    IniValues values;              // by their paths below the line's section
-};
-
-// None where a value is found that no probe accounts for, or a probe's value twice.
-std::optional<std::vector<LineReading>> ReadingsIn(const Reading& reading, const std::vector<Probe>& probes)
-{
-    QHash<QString, std::size_t> bySection;
-    QHash<QString, std::size_t> byMarker;
-    for (std::size_t index = 0; index < probes.size(); ++index) {
-        bySection.insert(probes[index].section, index);
-        byMarker.insert(probes[index].marker, index);
-    }
-    std::vector<LineReading> lines(probes.size());
-    for (auto value = reading.values.begin(); value != reading.values.end(); ++value) {
-        const QString& path = value.key();
-        const qsizetype lastSlash = path.lastIndexOf(u'/');
-        if (const auto marker = byMarker.constFind(path.sliced(lastSlash + 1)); marker != byMarker.cend()) {
-            LineReading& line = lines[*marker];
-            if (line.isMarkerRead)
-                return std::nullopt;
-            line.isMarkerRead = true;
-            if (const QString section = path.left(std::max<qsizetype>(lastSlash, 0));
-                section != probes[*marker].section)
-                line.header = section;
-            continue;
-        }
-        const qsizetype firstSlash = path.indexOf(u'/');
-        const auto section = bySection.constFind(path.left(firstSlash));
-        if (firstSlash < 0 || section == bySection.cend())
-            return std::nullopt;
-        lines[*section].values.insert(path.sliced(firstSlash + 1), *value);
-    }
-    return lines;
-}
-
-std::optional<LineReading> ReadProbe(IniScratch& scratch, const QByteArray& text, const Probe& probe)
-{
-    const auto reading = scratch.Read(text);
-    if (!reading)
-        return std::nullopt;
-    auto lines = ReadingsIn(*reading, {probe});
-    if (!lines)
-        lines.emplace(1);
-    lines->front().isWellFormed = reading->isWellFormed;
-    return std::move(lines->front());
-}
-
-// A line, or one with the lines that it takes in, by itself. Where it runs on into the value after it, it is read once
-// more: a backslash at its end takes in one blank line, and what the line begins is known after that. A quotation mark
-// left open takes in all that follows, so the line is then read with nothing after it, for what it says, and with the
-// quotation mark closed, for the section that it begins. A long text that is to run on as far as is known, such as one
-// that a quotation mark takes in to the end, is read all these ways at once.
-std::optional<LineReading> ReadAlone(IniScratch& scratch, const QByteArray& text, const QByteArray& end,
-                                     std::size_t index, bool isToRunOn = false)
-{
-    const Probe probe = ProbeFor(index, text.size());
-    const QByteArray section = '[' + probe.section.toLatin1() + "]\n";
-    const QByteArray marker = probe.marker.toLatin1() + "=1\n";
-    const std::array afters{'\n' + marker, end + "\n\n" + marker, end,
-                            (end.isEmpty() ? QByteArray("\n") : end) + "\"\n" + marker};
-    std::array<std::optional<LineReading>, afters.size()> readings;
-    std::size_t asked = 0; // the ways read so far, in turn from the first
-    const auto readWay = [&](std::size_t way) {
-        readings[way] = ReadProbe(scratch, section + text + afters[way], probe);
-    };
-    if (isToRunOn && text.size() >= kLeastTextForThreads) {
-        std::vector<std::jthread> others;
-        for (std::size_t way = 1; way < afters.size(); ++way)
-            others.emplace_back(readWay, way);
-        readWay(0);
-        asked = afters.size();
-    }
-    const auto read = [&](std::size_t way) {
-        for (; asked <= way; ++asked)
-            readWay(asked);
-        return readings[way];
-    };
-    auto reading = read(0);
-    if (!reading || reading->isMarkerRead)
-        return reading;
-    reading = read(1);
-    if (reading && !reading->isMarkerRead) {
-        reading = read(2);
-        const auto closed = read(3);
-        if (!reading || !closed)
-            return std::nullopt;
-        reading->leavesOpen = true;
-        reading->isKnown = closed->isMarkerRead;
-        reading->header = closed->header;
-    }
-    if (reading)
-        reading->runsOn = true;
-    return reading;
-}
-
-// A run of lines at once, as they usually read. Where that is not so, its halves are read again, down to the lines
-// that the reader reads together with the next, or calls ill-formed, each read by itself.
-bool ReadRun(IniScratch& scratch, const std::vector<Line>& lines, const Order& order, Span run,
-             std::vector<LineReading>& readings)
-{
-    if (run.end - run.begin == 1) {
-        const std::size_t index = order[run.begin];
-        auto reading = ReadAlone(scratch, lines[index].text, lines[index].end, index);
-        if (reading)
-            readings[index] = std::move(*reading);
-        return reading.has_value();
-    }
-    const qsizetype longest = LongestIn(lines, order, run);
-    std::vector<Probe> probes;
-    QByteArray joint;
-    for (std::size_t at = run.begin; at < run.end; ++at) {
-        probes.push_back(ProbeFor(order[at], longest));
-        joint += ProbeText(lines[order[at]].text, probes.back());
-    }
-    const auto reading = scratch.Read(joint);
-    if (!reading)
-        return false;
-    if (auto each = ReadingsIn(*reading, probes);
-        each && reading->isWellFormed && std::ranges::all_of(*each, &LineReading::isMarkerRead)) {
-        for (std::size_t at = run.begin; at < run.end; ++at)
-            readings[order[at]] = std::move((*each)[at - run.begin]);
-        return true;
-    }
-    const std::size_t middle = run.begin + (run.end - run.begin) / 2;
-    return ReadRun(scratch, lines, order, {run.begin, middle}, readings) &&
-           ReadRun(scratch, lines, order, {middle, run.end}, readings);
-}
-
-// What a line says by itself depends on nothing but its text and its line break, so the lines of the text read last
-// are not read again: a change is judged at the cost of its own lines and one reading of the whole.
-class KnownLines {
-public:
-    // The lines not known, by their numbers.
-    Order Fill(const std::vector<Line>& lines, std::vector<LineReading>& readings) const
-    {
-        const std::scoped_lock lock(m_mutex);
-        Order unknown;
-        for (std::size_t index = 0; index < lines.size(); ++index) {
-            if (const auto known = m_readings.constFind(lines[index].text);
-                known != m_readings.cend() && known->end == lines[index].end)
-                readings[index] = known->reading;
+        const QByteArrayView said = text.sliced(entry.start, entry.end - entry.start);
+        if (said.startsWith('[')) {
+            qsizetype close = said.indexOf(']');
+            if (close < 0 && !m_unreadable)
+                m_unreadable = LineAt(entry.start);
+            close = close < 0 ? said.size() : close;
+            const QByteArrayView name = said.first(close).sliced(1).trimmed();
+            QString prefix;
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                prefix.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                prefix = QString::fromLatin1(name.sliced(1)) + u'/';
             else
-                unknown.push_back(index);
-        }
-        return unknown;
-    }
-
-    // Lines that are no longer in the file go once there are as many of them as there are lines.
-    void Keep(const std::vector<Line>& lines, const Order& read, const std::vector<LineReading>& readings)
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (constexpr qsizetype kFewLines = 1000; m_readings.size() > 2 * std::ssize(lines) + kFewLines)
-            m_readings.clear();
-        for (const std::size_t index : read)
-            m_readings.insert(lines[index].text, {lines[index].end, readings[index]});
-    }
-
-private:
-    struct Known {
-        QByteArray end;
-        LineReading reading;
-    };
-
-    mutable std::mutex m_mutex;
-    QHash<QByteArray, Known> m_readings;
-};
-
-// Where the lines that no reading before has read are many, they are read on threads of their own.
-std::optional<std::vector<LineReading>> ReadEach(IniScratch& scratch, const std::vector<Line>& lines)
-{
-    static KnownLines known;
-    std::vector<LineReading> readings(lines.size());
-    // By their length, so that the lines of a run are alike in it.
-    Order unknown = known.Fill(lines, readings);
-    std::ranges::stable_sort(unknown, {}, [&](std::size_t index) { return lines[index].text.size(); });
-    const qsizetype text =
-        std::accumulate(unknown.begin(), unknown.end(), qsizetype(0),
-                        [&](qsizetype sum, std::size_t index) { return sum + lines[index].text.size(); });
-    const qsizetype threads = std::clamp<qsizetype>(text / kLeastThreadShare, 1, ThreadsAtMost(kMostThreads));
-    const std::vector<Span> runs = RunsIn(lines, unknown, std::min(kMostJointText, text / threads + 1));
-    std::atomic<std::size_t> next = 0;
-    std::atomic<bool> isRead = true;
-    const auto readRuns = [&] {
-        for (std::size_t run = next++; run < runs.size() && isRead; run = next++)
-            isRead = isRead && ReadRun(scratch, lines, unknown, runs[run], readings);
-    };
-    if (threads == 1) {
-        readRuns();
-    } else {
-        std::vector<std::jthread> others;
-        for (qsizetype other = 1; other < threads; ++other)
-            others.emplace_back(readRuns);
-        readRuns();
-    }
-    if (!isRead)
-        return std::nullopt;
-    known.Keep(lines, unknown, readings);
-    return readings;
-}
-
-// Which lines a quotation mark left open above takes in. From the first line that leaves one open, each line is
-// followed by a blank line, which ends what a backslash runs on, and by a value of its own, which the reader reads on
-// its own only where no quotation mark is open. A run that begins within one opens one of its own first.
-std::optional<std::vector<bool>> TakenIn(IniScratch& scratch, QByteArrayView mark, const std::vector<Line>& lines,
-                                         const std::vector<LineReading>& readings)
-{
-    std::vector<bool> takenIn(lines.size(), false);
-    const auto first = std::ranges::find_if(readings, &LineReading::leavesOpen) - readings.begin();
-    bool isOpen = false;
-    const Order order = From(static_cast<std::size_t>(first), lines.size());
-    for (const Span run : RunsIn(lines, order)) {
-        const qsizetype longest = LongestIn(lines, order, run);
-        QByteArray text = order[run.begin] == 0 ? mark.toByteArray() : QByteArray();
-        if (isOpen)
-            text += "\"\n";
-        std::vector<QString> markers;
-        for (std::size_t index = order[run.begin]; index < order[run.begin] + run.end - run.begin; ++index) {
-            markers.push_back(ProbeFor(index, longest).marker);
-            text += lines[index].text + lines[index].end + "\n\n" + markers.back().toLatin1() + "=1\n";
-        }
-        const auto reading = scratch.Read(text);
-        if (!reading)
-            return std::nullopt;
-        QSet<QString> names;
-        for (auto value = reading->values.keyBegin(); value != reading->values.keyEnd(); ++value)
-            names.insert(value->sliced(value->lastIndexOf(u'/') + 1));
-        for (std::size_t at = run.begin; at < run.end; ++at) {
-            takenIn[order[at]] = isOpen;
-            isOpen = !names.contains(markers[at - run.begin]);
-        }
-    }
-    return takenIn;
-}
-
-// A line that takes in the lines after it is read with them, as the reader reads them. So is the first line with the
-// mark before it, unless it begins a section: the reader passes over the mark to find a section's header, but takes it
-// for the beginning of a name.
-bool ReadGroups(IniScratch& scratch, QByteArrayView mark, const std::vector<Line>& lines,
-                const std::vector<bool>& takenIn, std::vector<LineReading>& readings)
-{
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        const bool isMarked = index == 0 && !mark.isEmpty() && !readings.front().header;
-        std::size_t end = index + 1;
-        while (end < lines.size() && takenIn[end])
-            ++end;
-        if (end == index + 1 && !isMarked)
-            continue;
-        QByteArray text = isMarked ? mark.toByteArray() : QByteArray();
-        for (std::size_t line = index; line < end; ++line)
-            text += lines[line].text + (line + 1 < end ? lines[line].end : QByteArray());
-        auto reading = ReadAlone(scratch, text, lines[end - 1].end, index, end == lines.size() && end > index + 1);
-        if (!reading)
-            return false;
-        reading->leavesOpen = readings[index].leavesOpen;
-        readings[index] = std::move(*reading);
-        index = end - 1;
-    }
-    return true;
-}
-
-QString PathIn(const QString& section, const QString& name)
-{
-    return section.isEmpty() ? name : section + u'/' + name;
-}
-
-// The section in which the writer puts a new value: that of its first name, unless it has only one.
-QString SectionOf(const QString& path)
-{
-    const qsizetype slash = path.indexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-QString NameIn(const QString& section, const QString& path)
-{
-    return section.isEmpty() ? path : path.sliced(section.size() + 1);
-}
-
-// A value that more than one line gives as the reader reads it, and those lines.
-struct Contest {
-    QString path;
-    std::vector<std::size_t> lines;
-};
-
-struct Judgement {
-    std::optional<std::size_t> unreadable; // the first line that the reader takes otherwise than it says
-    std::vector<Contest> contests;
-};
-
-// Gives each line what the reader takes from it. A value may be given by several lines: the reader's reading of the
-// whole tells which it takes, unless they give it alike.
-Judgement Judge(std::vector<Line>& lines, const std::vector<LineReading>& readings, const std::vector<bool>& takenIn,
-                const Reading& whole)
-{
-    Judgement judgement;
-    const auto blame = [&](std::size_t index) {
-        judgement.unreadable = std::min(judgement.unreadable.value_or(index), index);
-    };
-    // The line that takes in each line, or that line itself.
-    std::vector<std::size_t> openers(lines.size());
-    for (std::size_t index = 0; index < lines.size(); ++index)
-        openers[index] = index > 0 && takenIn[index] ? openers[index - 1] : index;
-    const auto openerOf = [&](std::size_t index) { return openers[index]; };
-    // A line that the one before takes in, or runs on into, is no fault of its own.
-    const auto culprit = [&](std::size_t index) {
-        index = openerOf(index);
-        return index > 0 && lines[openerOf(index - 1)].runsOn ? openerOf(index - 1) : index;
-    };
-    QString section;
-    struct Givers {
-        QVarLengthArray<std::size_t, 1> lines;
-        bool isInWhole = false; // whether the whole reads the value
-    };
-    QHash<QString, Givers> givers;
-    givers.reserve(std::ssize(lines));
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        Line& line = lines[index];
-        const LineReading& reading = readings[index];
-        line.isTakenIn = takenIn[index];
-        line.isHeader = reading.header.has_value() && !line.isTakenIn;
-        line.runsOn = reading.runsOn && !line.isTakenIn;
-        if (line.isHeader)
-            section = *reading.header;
-        line.section = section;
-        // A line gives one value at the most: any other would be one that the whole reads and no line gives.
-        if (!line.isTakenIn && !reading.values.isEmpty()) {
-            line.value = IniValue{PathIn(section, reading.values.firstKey()), reading.values.first()};
-            givers[line.value->path].lines.push_back(index);
-        }
-        // One rule for any line that the reader takes nothing from, whatever the line holds, and for one that says a
-        // value by itself where the line above takes it in. A line whose section cannot be told is judged as a whole.
-        const bool isDropped = reading.isKnown && !line.isTakenIn && !reading.header && reading.values.isEmpty() &&
-                               !IsBlankOrRemark(line.text);
-        const bool isSwallowed = line.isTakenIn && !reading.values.isEmpty();
-        if (!reading.isWellFormed || isDropped || isSwallowed)
-            blame(culprit(index));
-    }
-    // A value that no line gives comes of lines that run on into others.
-    const auto runningOn = std::ranges::find_if(lines, &Line::runsOn);
-    const auto firstRunningOn = [&] {
-        return runningOn == lines.end() ? 0 : static_cast<std::size_t>(runningOn - lines.begin());
-    };
-    // What the whole reads otherwise than its lines is judged only where no line is at fault by itself.
-    const std::optional<std::size_t> first = judgement.unreadable;
-    const bool isLineAtFault = first.has_value();
-    if (!whole.isWellFormed && !lines.empty())
-        blame(firstRunningOn());
-    for (auto value = whole.values.begin(); value != whole.values.end(); ++value) {
-        const auto giving = givers.find(value.key());
-        if (giving == givers.end()) {
-            blame(firstRunningOn());
+                prefix = UnescapedName(name) + u'/';
+            entry.isHeader = true;
+            section = entry.section = static_cast<qsizetype>(m_sections.size());
+            m_sections.push_back(prefix);
+            m_foldedSections.push_back(prefix.toCaseFolded());
+            m_folded.push_back(m_foldedSections.back());
+            m_entries.push_back(entry);
             continue;
         }
-        giving->isInWhole = true;
-        const auto givesIt = [&](std::size_t index) { return lines[index].value->value == *value; };
-        const auto count = std::ranges::count_if(giving->lines, givesIt);
-        if (count == 0) {
-            blame(culprit(giving->lines.front()));
-        } else if (count == 1) {
-            lines[*std::ranges::find_if(giving->lines, givesIt)].isRead = true;
-        } else {
-            Contest contest{value.key(), {}};
-            std::ranges::copy_if(giving->lines, std::back_inserter(contest.lines), givesIt);
-            judgement.contests.push_back(std::move(contest));
+        if (entry.equals < 0) {
+            if (!m_unreadable)
+                m_unreadable = LineAt(entry.start);
+            continue;
         }
-    }
-    for (const Givers& giving : std::as_const(givers)) {
-        if (!giving.isInWhole)
-            blame(culprit(giving.lines.front()));
-    }
-    if (isLineAtFault)
-        judgement.unreadable = first;
-    return judgement;
-}
-
-// A value that several lines give alike is read from the one whose value the reader reads once each of them has been
-// given a value of its own.
-bool Settle(IniScratch& scratch, QByteArrayView mark, std::vector<Line>& lines, const std::vector<Contest>& contests)
-{
-    if (contests.empty())
-        return true;
-    std::vector<std::optional<QByteArray>> spelt(lines.size());
-    for (const Contest& contest : contests) {
-        for (std::size_t entrant = 0; entrant < contest.lines.size(); ++entrant) {
-            const Line& line = lines[contest.lines[entrant]];
-            const auto spelling =
-                scratch.Written(PathIn(kAnySection, NameIn(line.section, contest.path)), QString::number(entrant));
-            if (!spelling)
-                return false;
-            spelt[contest.lines[entrant]] = spelling->line;
+        entry.section = section;
+        const auto index = static_cast<qsizetype>(m_entries.size());
+        m_entries.push_back(entry);
+        m_folded.push_back(FoldedPathOf(entry, section < 0 ? QString() : m_foldedSections[section]));
+        // Only "@" begins a value of another type, and an escape may spell one.
+        const QByteArrayView value = text.sliced(entry.equals + 1, entry.end - entry.equals - 1);
+        if ((value.contains('@') || value.contains('\\')) && !ValueOf(entry) && !m_unreadable)
+            m_unreadable = LineAt(entry.start);
+        const auto known = m_index.find(m_folded.back());
+        if (known == m_index.end()) {
+            m_index.insert(m_folded.back(), index);
+            continue;
         }
+        m_entries.back().earlier = *known;
+        if (!m_givenAgain)
+            m_givenAgain = {index, *known};
+        *known = index;
     }
-    QByteArray text = mark.toByteArray();
-    for (std::size_t index = 0; index < lines.size();) {
-        const std::size_t end = spelt[index] ? GroupEnd(lines, index) : index + 1;
-        text += spelt[index].value_or(lines[index].text) + lines[end - 1].end;
-        index = end;
-    }
-    const auto reading = scratch.Read(text);
-    if (!reading)
-        return false;
-    for (const Contest& contest : contests) {
-        bool isNumber = false;
-        const std::size_t entrant = reading->values.value(contest.path).toString().toULongLong(&isNumber);
-        // Were the reader ever to take none of them, the change is judged all the same before it is made.
-        lines[isNumber && entrant < contest.lines.size() ? contest.lines[entrant] : contest.lines.back()].isRead = true;
-    }
-    return true;
 }
 
-// What follows the value on a line as a remark, with the blanks before it, as the reader tells it: the value reads the
-// same without it, and it reads as nothing by itself. Once the value has ended, what follows changes nothing, so the
-// sign that begins the remark is found by halves.
-QByteArray RemarkAfter(IniScratch& scratch, const QByteArray& text)
+// Most names are ASCII with nothing to decode, and are folded as they are read.
+QString IniText::FoldedPathOf(const Entry& entry, const QString& foldedSection) const
 {
-    std::vector<qsizetype> signs;
-    for (qsizetype at = text.indexOf(';'); at >= 0; at = text.indexOf(';', at + 1))
-        signs.push_back(at);
-    if (signs.empty())
-        return {};
-    const auto valuesOf = [&](QByteArrayView part) {
-        const auto reading = scratch.Read('[' + QString(kAnySection).toLatin1() + "]\n" + part.toByteArray() + '\n');
-        return reading ? std::optional(reading->values) : std::nullopt;
-    };
-    const auto full = valuesOf(text);
-    if (!full || full->isEmpty())
-        return {};
-    const auto sign =
-        std::ranges::partition_point(signs, [&](qsizetype at) { return valuesOf(text.left(at)) != full; });
-    if (sign == signs.end() || valuesOf(text.sliced(*sign)) != IniValues())
-        return {};
-    qsizetype from = *sign;
-    while (from > 0 && (text[from - 1] == ' ' || text[from - 1] == '\t'))
-        --from;
-    return text.sliced(from);
-}
-
-// A line's new spelling, the writer's, under any section's header: only the line is kept, with a remark after it. The
-// lines that it took in go with the old value.
-bool Respell(IniScratch& scratch, std::vector<Line>& lines, std::size_t index, const QString& path,
-             const QVariant& value)
-{
-    Line& line = lines[index];
-    const auto spelling = scratch.Written(PathIn(kAnySection, NameIn(line.section, path)), value);
-    if (!spelling)
-        return false;
-    const std::size_t end = GroupEnd(lines, index);
-    const QByteArray remark = end == index + 1 ? RemarkAfter(scratch, line.text) : QByteArray();
-    line = {
-        spelling->line + remark, lines[end - 1].end, false, false, false, line.section, IniValue{path, value}, true};
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index + 1),
-                lines.begin() + static_cast<std::ptrdiff_t>(end));
-    return true;
-}
-
-// So that what is added after the line, and the lines that it takes in, is read by itself. A line that runs on is
-// given the writer's spelling of what it says, with the remark after it. Should it still run on, the change's judgement
-// finds the added line taken in, and the value goes before all else. Where the added lines go.
-std::optional<std::size_t> Close(IniScratch& scratch, std::vector<Line>& lines, std::size_t index,
-                                 const QByteArray& lineBreak)
-{
-    if (const std::optional<IniValue> said = lines[index].value;
-        lines[index].runsOn && (!said || !Respell(scratch, lines, index, said->path, said->value)))
-        return std::nullopt;
-    const std::size_t end = GroupEnd(lines, index);
-    if (lines[end - 1].end.isEmpty())
-        lines[end - 1].end = lineBreak;
-    return end;
-}
-
-// Where a value that the text does not have yet goes.
-enum class Placement {
-    InItsSection, // at the end of its section, or of the text
-    First,        // in a section of its own before all else, where no line above can take it in
-};
-
-// Before all that the text holds, so that what follows is read as it was, in no section until its own header.
-void PlaceFirst(std::vector<Line>& lines, const Spelling& spelling, Line added, const QByteArray& lineBreak)
-{
-    const std::vector<Line> block{
-        {spelling.header, lineBreak, true, false, false, added.section, {}, false},
-        std::move(added),
-        {kNoSectionHeader.toByteArray(), lineBreak, true, false, false, QString(), {}, false}};
-    lines.insert(lines.begin(), block.begin(), block.end());
-}
-
-bool Apply(IniScratch& scratch, std::vector<Line>& lines, const IniChange& change, const QByteArray& lineBreak,
-           Placement placement)
-{
-    if (!change.text) {
-        // Every line that gives the value goes, with the lines that it takes in.
-        std::vector<Line> kept;
-        for (std::size_t index = 0; index < lines.size();) {
-            const std::size_t end = GroupEnd(lines, index);
-            if (!lines[index].value || lines[index].value->path != change.path)
-                std::move(lines.begin() + static_cast<std::ptrdiff_t>(index),
-                          lines.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(kept));
-            index = end;
-        }
-        lines = std::move(kept);
-        return true;
-    }
-    if (const auto taken = std::ranges::find_if(
-            lines, [&](const Line& line) { return line.isRead && line.value->path == change.path; });
-        taken != lines.end())
-        return Respell(scratch, lines, static_cast<std::size_t>(taken - lines.begin()), change.path, *change.text);
-    const auto spelling = scratch.Written(change.path, *change.text);
-    if (!spelling)
-        return false;
-    const QString section = SectionOf(change.path);
-    Line added{spelling->line, lineBreak, false, false, false, section, IniValue{change.path, *change.text}, true};
-    if (placement == Placement::First) {
-        PlaceFirst(lines, *spelling, std::move(added), lineBreak);
-        return true;
-    }
-    const auto last = std::ranges::find_if(lines | std::views::reverse, [&](const Line& line) {
-        return !line.isTakenIn && line.section == section && (line.isHeader || line.value);
+    const QByteArrayView name = QByteArrayView(m_contents).sliced(entry.start, NameEnd(entry) - entry.start);
+    if (std::ranges::any_of(name, [](char ch) { return ch == '%' || static_cast<unsigned char>(ch) >= 0x80; }))
+        return PathOf(entry).toCaseFolded();
+    QString folded(foldedSection.size() + name.size(), Qt::Uninitialized);
+    std::ranges::copy(foldedSection, folded.begin());
+    std::ranges::transform(name, folded.begin() + foldedSection.size(), [](char ch) {
+        return QChar(ch == '\\' ? '/' : ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
     });
-    if (last != lines.rend()) {
-        const auto at = Close(scratch, lines, static_cast<std::size_t>(lines.rend() - last) - 1, lineBreak);
-        if (at)
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*at), std::move(added));
-        return at.has_value();
-    }
-    // Lines at the end that run on and say nothing, such as a remark that ends in a backslash or a line whose quotation
-    // mark takes in the rest, stay last with the lines that they take in.
-    const auto staysLast = [&](const Line& line) { return line.runsOn && !line.value; };
-    std::size_t at = lines.size();
-    while (at > 0 && staysLast(lines[OpenerOf(lines, at - 1)]))
-        at = OpenerOf(lines, at - 1);
-    std::vector<Line> block;
-    if (at > 0) {
-        const auto end = Close(scratch, lines, OpenerOf(lines, at - 1), lineBreak);
-        if (!end)
-            return false;
-        at = *end;
-        if (!lines[at - 1].text.trimmed().isEmpty())
-            block.push_back({{}, lineBreak, false, false, false, lines[at - 1].section, {}, false});
-    }
-    block.push_back({spelling->header, lineBreak, true, false, false, section, {}, false});
-    block.push_back(std::move(added));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(block.begin()),
-                 std::make_move_iterator(block.end()));
-    return true;
+    return folded;
 }
 
-} // namespace
-
-// With a scratch folder of its own, so that each copy may be changed on a thread of its own.
-IniText::IniText(const IniText& other)
-    : m_scratch(std::make_unique<IniScratch>()), m_hasByteOrderMark(other.m_hasByteOrderMark), m_lines(other.m_lines),
-      m_values(other.m_values), m_paths(other.m_paths), m_unreadable(other.m_unreadable)
+qsizetype IniText::NameEnd(const Entry& entry) const
 {
+    qsizetype nameEnd = entry.equals;
+    while (nameEnd > entry.start && (m_contents[nameEnd - 1] == ' ' || m_contents[nameEnd - 1] == '\t'))
+        --nameEnd;
+    return nameEnd;
 }
 
-IniText::IniText(IniText&&) noexcept = default;
-IniText::~IniText() = default;
-
-// A change judges the text that it makes, and the next change reads that text again; a value changed and changed back,
-// as a flag raised and lowered, gives back the text before it.
-std::optional<IniText> IniText::Read(const QByteArray& contents)
+QString IniText::PathOf(const Entry& entry) const
 {
-    struct Known {
-        QByteArray contents;
-        IniText text;
-    };
-    // The last one, and the one before it.
-    constexpr std::size_t kKept = 2;
-    static std::mutex mutex;
-    static std::array<std::shared_ptr<const Known>, kKept> known; // the last first
-    {
-        const std::scoped_lock lock(mutex);
-        for (const auto& text : known) {
-            if (text && text->contents == contents)
-                return text->text;
+    const qsizetype nameEnd = NameEnd(entry);
+    const QString section = entry.section < 0 ? QString() : m_sections[entry.section];
+    return section + UnescapedName(QByteArrayView(m_contents).sliced(entry.start, nameEnd - entry.start));
+}
+
+std::optional<QString> IniText::ValueOf(const Entry& entry) const
+{
+    const Unescaped read =
+        UnescapedText(QByteArrayView(m_contents).sliced(entry.equals + 1, entry.end - entry.equals - 1));
+    if (!read.isList)
+        return TextOf(read.text);
+    QStringList items;
+    for (const QString& item : read.items) {
+        auto text = TextOf(item);
+        if (!text)
+            return std::nullopt;
+        items.append(*std::move(text));
+    }
+    return items.join(kListSeparator);
+}
+
+IniLine IniText::LineAt(qsizetype position) const
+{
+    const QByteArrayView text(m_contents);
+    std::size_t number = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype at = 0; at < position; ++at) {
+        if (IsLineBreak(text[at]) && !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            ++number;
+            lineStart = at + 1;
         }
     }
-    auto text = Judged(contents);
-    if (text) {
-        const std::scoped_lock lock(mutex);
-        known.back() = std::exchange(known.front(), std::make_shared<const Known>(Known{contents, *text}));
-    }
-    return text;
+    lineStart = std::max(lineStart, m_start);
+    const qsizetype lineEnd = std::find_if(text.begin() + position, text.end(), IsLineBreak) - text.begin();
+    return {number, text.sliced(lineStart, lineEnd - lineStart).toByteArray()};
 }
 
-std::optional<IniText> IniText::Judged(const QByteArray& contents)
+std::optional<std::pair<IniLine, IniLine>> IniText::FirstValueGivenAgain() const
 {
-    IniText text;
-    text.m_scratch = std::make_unique<IniScratch>();
-    if (!text.m_scratch->IsValid())
+    if (!m_givenAgain)
         return std::nullopt;
-    IniScratch& scratch = *text.m_scratch;
-    text.m_hasByteOrderMark = contents.startsWith(kByteOrderMark);
-    const QByteArrayView mark = text.m_hasByteOrderMark ? kByteOrderMark : QByteArrayView();
-    std::optional<Reading> whole;
-    std::vector<Line> lines;
-    std::optional<std::vector<LineReading>> readings;
-    // A long text's lines are parted and read on a thread of their own while this one reads the text whole.
-    {
-        const auto readLines = [&] {
-            lines = LinesOf(QByteArrayView(contents).sliced(mark.size()));
-            readings = ReadEach(scratch, lines);
-        };
-        std::optional<std::jthread> alongside;
-        if (contents.size() >= kLeastTextForThreads)
-            alongside.emplace(readLines);
-        else
-            readLines();
-        whole = scratch.Read(contents);
+    return std::pair(LineAt(m_entries[m_givenAgain->first].start), LineAt(m_entries[m_givenAgain->second].start));
+}
+
+std::optional<QString> IniText::Value(const QString& path) const
+{
+    const auto found = m_index.constFind(Normalized(path).toCaseFolded());
+    return found == m_index.cend() ? std::nullopt : ValueOf(m_entries[*found]);
+}
+
+bool IniText::HasValuesBelow(const QString& key) const
+{
+    const QString folded = Normalized(key).toCaseFolded() + u'/';
+    return std::any_of(m_index.keyBegin(), m_index.keyEnd(),
+                       [&](const QString& path) { return path.startsWith(folded); });
+}
+
+std::vector<std::pair<QString, QString>> IniText::Values() const
+{
+    std::vector<std::pair<QString, QString>> values;
+    for (qsizetype index = 0; index < std::ssize(m_entries); ++index) {
+        const Entry& entry = m_entries[index];
+        if (entry.isHeader || m_index.value(m_folded[index]) != index)
+            continue;
+        if (auto value = ValueOf(entry))
+            values.emplace_back(PathOf(entry), *std::move(value));
     }
-    if (!whole || !readings)
+    return values;
+}
+
+std::optional<IniLine> IniText::LastLineThatRunsOn() const
+{
+    if (m_entries.empty() || !m_entries.back().runsOn)
         return std::nullopt;
-    const auto takenIn = TakenIn(scratch, mark, lines, *readings);
-    if (!takenIn || !ReadGroups(scratch, mark, lines, *takenIn, *readings))
+    return LineAt(m_entries.back().start);
+}
+
+// With as many of its first names as the first value of the file to spell the most of them, spelt as that one does.
+QString IniText::Respelt(const QString& path, const QString& folded) const
+{
+    const qsizetype most = NameCount(folded) - 1;
+    qsizetype best = 0;
+    qsizetype bestEntry = -1;
+    for (qsizetype index = 0; index < std::ssize(m_entries) && best < most; ++index) {
+        if (m_entries[index].isHeader)
+            continue;
+        if (const qsizetype shared = std::min(SharedNames(m_folded[index], folded), most); shared > best) {
+            best = shared;
+            bestEntry = index;
+        }
+    }
+    if (bestEntry < 0)
+        return path;
+    QStringList names = PathOf(m_entries[bestEntry]).split(u'/').first(best);
+    names.append(path.split(u'/').sliced(best));
+    return names.join(u'/');
+}
+
+// Where a new value goes: after the last value of the last section that holds the most of its first names, or after
+// its header, and how many names that section has. A header that takes in the rest of the text has no room. None for a
+// section of its own at the end.
+std::optional<qsizetype> IniText::InsertionFor(const QString& folded, qsizetype& names) const
+{
+    std::optional<qsizetype> header;
+    names = 0;
+    const bool isTopLevel = NameCount(folded) == 1;
+    for (qsizetype index = 0; index < std::ssize(m_entries); ++index) {
+        const Entry& entry = m_entries[index];
+        const QString& prefix = m_folded[index];
+        if (!entry.isHeader || entry.runsOn || prefix.isEmpty() || !folded.startsWith(prefix))
+            continue;
+        if (const qsizetype count = NameCount(QStringView(prefix).chopped(1)); count >= names) {
+            names = count;
+            header = index;
+        }
+    }
+    if (!header && !isTopLevel)
         return std::nullopt;
-    text.m_values = whole->values;
-    text.m_paths = whole->paths;
-    const Judgement judgement = Judge(lines, *readings, *takenIn, *whole);
-    if (const auto unreadable = judgement.unreadable; unreadable && !lines.empty())
-        text.m_unreadable = UnreadableLine{*unreadable + 1, lines[*unreadable].text};
-    else if (unreadable)
-        text.m_unreadable = UnreadableLine{1, {}};
-    else if (!Settle(scratch, mark, lines, judgement.contests))
-        return std::nullopt;
-    text.m_lines = std::make_shared<const std::vector<Line>>(std::move(lines));
-    return text;
+    // A value at the top level goes after the last one before the first header, or before all else.
+    qsizetype last = header.value_or(-1);
+    for (qsizetype index = last + 1; index < std::ssize(m_entries) && !m_entries[index].isHeader; ++index)
+        last = index;
+    return last;
 }
 
 std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes) const
 {
-    // A text in which a quotation mark left open would take in what is added at the end of a section.
-    for (const bool placesFirst : {false, true}) {
-        if (auto changed = Changed(changes, placesFirst))
-            return changed;
-    }
-    return std::nullopt;
+    const auto edits = Edits(changes);
+    return edits ? std::optional(Applied(*edits)) : std::nullopt;
 }
 
-std::optional<QByteArray> IniText::Changed(const std::vector<IniChange>& changes, bool placesFirst) const
+std::optional<IniText> IniText::ChangedText(const std::vector<IniChange>& changes) const
 {
-    std::vector<Line> lines = *m_lines;
-    IniValues wanted = m_values;
-    const QByteArray lineBreak = LineBreakOf(lines);
-    for (const IniChange& change : changes) {
-        if (!Apply(*m_scratch, lines, change, lineBreak, placesFirst ? Placement::First : Placement::InItsSection))
-            return std::nullopt;
-        if (change.text)
-            wanted.insert(change.path, *change.text);
-        else
-            wanted.remove(change.path);
-    }
-    const QByteArray changed = (m_hasByteOrderMark ? kByteOrderMark.toByteArray() : QByteArray()) + Joined(lines);
-    // Judged as the next start will judge it, so that no change of ours ever has the file set aside.
-    const auto read = Read(changed);
-    if (!read || read->FirstUnreadableLine() || read->Values() != wanted)
+    const auto edits = Edits(changes);
+    if (!edits)
         return std::nullopt;
+    // Where only values change, the lines stay where they were, but for the bytes that each change adds or takes.
+    const bool isOfValues = std::ranges::all_of(*edits, &Edit::isOfAValue) && !m_entries.empty() &&
+                            !m_entries.back().runsOn && !m_entries.back().endsInEscape;
+    if (!isOfValues)
+        return IniText(Applied(*edits));
+    IniText changed = *this;
+    changed.m_contents = Applied(*edits);
+    for (Entry& entry : changed.m_entries) {
+        for (Position* position : {&entry.begin, &entry.start, &entry.equals, &entry.end, &entry.after}) {
+            qsizetype moved = *position;
+            for (const Edit& edit : *edits) {
+                if (edit.at + edit.removed > *position)
+                    break;
+                moved += edit.inserted.size() - edit.removed;
+            }
+            *position = moved;
+        }
+    }
+    const QByteArrayView text(changed.m_contents);
+    const auto firstBreak = std::find_if(text.begin(), text.end(), IsLineBreak);
+    changed.m_lineBreak = LineBreakAt(text, firstBreak - text.begin());
+    return changed;
+}
+
+std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniChange>& changes) const
+{
+    struct Added {
+        QString path;   // respelt
+        QString folded; // of the path as changed
+        QString text;
+    };
+    QHash<qsizetype, std::optional<QString>> onEntries; // what becomes of a line's value
+    std::vector<Added> added;
+    for (const IniChange& change : changes) {
+        const QString path = Normalized(change.path);
+        const QString folded = path.toCaseFolded();
+        const auto isThis = [&](const Added& value) { return value.folded == folded; };
+        if (const auto known = std::ranges::find_if(added, isThis); known != added.end()) {
+            if (change.text)
+                known->text = *change.text;
+            else
+                added.erase(known);
+        } else if (const auto index = m_index.constFind(folded);
+                   index != m_index.cend() && !(onEntries.contains(*index) && !onEntries[*index])) {
+            onEntries[*index] = change.text;
+        } else if (change.text) {
+            added.push_back({Respelt(path, folded), folded, *change.text});
+        }
+    }
+
+    std::vector<Edit> edits;
+    for (auto change = onEntries.cbegin(); change != onEntries.cend(); ++change) {
+        const Entry& entry = m_entries[change.key()];
+        if (!change.value()) {
+            for (qsizetype index = change.key(); index >= 0; index = m_entries[index].earlier)
+                edits.push_back({m_entries[index].begin, m_entries[index].after - m_entries[index].begin, {}});
+            continue;
+        }
+        qsizetype begin = entry.equals + 1;
+        while (begin < entry.end && (m_contents[begin] == ' ' || m_contents[begin] == '\t'))
+            ++begin;
+        qsizetype end = entry.end;
+        while (end > begin && IsBlank(m_contents[end - 1]))
+            --end;
+        edits.push_back({begin, end - begin, EscapedText(*change.value()), true});
+    }
+
+    // Grouped by where they go, in the order in which they were first changed.
+    QStringList newSections;
+    QHash<QString, QByteArray> sectionLines;
+    QHash<qsizetype, std::size_t> insertions; // the edit that inserts at each place
+    for (const Added& value : added) {
+        qsizetype names = 0;
+        const std::optional<qsizetype> last = InsertionFor(value.folded, names);
+        const QStringView path(value.path);
+        if (!last) {
+            const QString first = path.first(path.indexOf(u'/')).toString();
+            const QString section = first.toCaseFolded();
+            if (!sectionLines.contains(section)) {
+                newSections.append(section);
+                const QByteArray header = EscapedName(first);
+                sectionLines[section] = '[' +
+                                        (header.compare("general", Qt::CaseInsensitive) == 0 ? "%" + header : header) +
+                                        ']' + m_lineBreak;
+            }
+            sectionLines[section] +=
+                EscapedName(path.sliced(first.size() + 1)) + '=' + EscapedText(value.text) + m_lineBreak;
+            continue;
+        }
+        const QByteArray line =
+            EscapedName(value.path.split(u'/').sliced(names).join(u'/')) + '=' + EscapedText(value.text) + m_lineBreak;
+        qsizetype at = m_start;
+        QByteArray before;
+        if (*last >= 0) {
+            const Entry& entry = m_entries[*last];
+            if (entry.runsOn && entry.isHeader)
+                return std::nullopt;
+            at = entry.runsOn ? entry.begin : entry.after;
+            // After a "\" that took the last line break, a blank line ends the line; after one at the very end, two.
+            before = entry.runsOn || entry.hasBreak ? QByteArray()
+                     : entry.endsInEscape           ? m_lineBreak + m_lineBreak
+                                                    : m_lineBreak;
+        }
+        if (const auto same = insertions.constFind(at); same != insertions.cend()) {
+            edits[*same].inserted += line;
+        } else {
+            insertions.insert(at, edits.size());
+            edits.push_back({at, 0, before + line});
+        }
+    }
+    if (!newSections.isEmpty()) {
+        QByteArray sections;
+        for (const QString& section : newSections)
+            sections += (sections.isEmpty() ? QByteArray() : m_lineBreak) + sectionLines[section];
+        if (!m_entries.empty() && m_entries.back().runsOn) {
+            // Nothing can follow a quotation left open, so they go before the section that it ends.
+            const auto header =
+                std::find_if(m_entries.rbegin(), m_entries.rend(), [](const Entry& entry) { return entry.isHeader; });
+            if (header == m_entries.rend())
+                return std::nullopt;
+            edits.push_back({header->begin, 0, sections + m_lineBreak});
+        } else {
+            const QByteArrayView text = QByteArrayView(m_contents).sliced(m_start);
+            QByteArray appended = text.isEmpty() || IsLineBreak(text.back()) ? QByteArray() : m_lineBreak;
+            if (!text.isEmpty() && !text.endsWith(m_lineBreak + m_lineBreak))
+                appended += m_lineBreak;
+            edits.push_back({m_contents.size(), 0, appended + sections});
+        }
+    }
+
+    // An insertion goes before a removal where both begin.
+    std::ranges::stable_sort(edits, [](const Edit& one, const Edit& other) {
+        return one.at < other.at || (one.at == other.at && one.removed == 0 && other.removed != 0);
+    });
+    return edits;
+}
+
+QByteArray IniText::Applied(const std::vector<Edit>& edits) const
+{
+    QByteArray changed;
+    changed.reserve(m_contents.size() + 256);
+    qsizetype copied = 0;
+    for (const Edit& edit : edits) {
+        changed += QByteArrayView(m_contents).sliced(copied, edit.at - copied);
+        changed += edit.inserted;
+        copied = edit.at + edit.removed;
+    }
+    changed += QByteArrayView(m_contents).sliced(copied);
     return changed;
 }
 

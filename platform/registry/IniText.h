@@ -1,91 +1,119 @@
-// The text of an INI file as the format's own reader takes it, line by line, so that a value can be changed on the
-// very line from which the reader takes it and everything else that the user wrote stays as it was. What a line
-// means is never worked out here: the reader itself (QSettings) reads each line on its own, in a scratch folder.
+// The text of registry.ini, read in one pass and changed in place. Its grammar is that of Qt's INI files, in which
+// earlier versions of the gallery stored the registry, so every such file reads the same values:
+//
+//   file    [byte order mark] { line }; a line ends at a CR or LF outside quotation marks, and blanks (space, tab,
+//           CR, LF) before it are passed over
+//   remark  ";" or "#" that begins a line, to the end of that line; elsewhere ";" outside quotation marks ends the
+//           line, and what follows it on that line is a remark too
+//   header  "[" section "]"; what follows the first "]" is dropped. "General" in any case is the top level
+//   value   name "=" text, parted by the first "=" outside quotation marks
+//   "\"     takes the next byte as it is, so that one before a line break runs the line on into the next
+//   '"'     opens or closes a quotation, in names and headers too; a quotation left open takes in what follows
+//   name    UTF-8 names parted by "\", with %XX and %UXXXX for any character; blanks around it are cut. A section's
+//           name is the first names of its values' paths
+//   text    UTF-8 with the escapes \a \b \f \n \r \t \v \" \? \' \\, \x and hexadecimal digits, \ and octal ones;
+//           any other escaped byte is dropped. Commas outside quotation marks make a list, read as its items joined
+//           by ", ". Blanks around an item are cut unless it is quoted. "@@" stands for "@", and "@String(...)" for
+//           what it holds
+//
+// Three rules are the phone's registry's, and Qt's reader keeps them otherwise: a name is the same in any case,
+// sections too; where a value is given twice, the later line counts, whatever its section or case; a line that
+// begins with "#" is a remark. Any line that Qt's reader calls ill-formed (a value with no "=", a header with no
+// "]") and any value in another of its "@" forms (a byte array, a variant, a rectangle...) make the text damaged,
+// as they cannot be read alike.
 #pragma once
 
-#include <QMap>
-#include <QStringList>
-#include <QVariant>
-#include <memory>
+#include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <optional>
 #include <vector>
 
 namespace platform {
 
-// A value's path is its section's name and its own, joined by "/".
-using IniValues = QMap<QString, QVariant>;
-
-struct IniValue {
-    QString path;
-    QVariant value;
-};
-
-// A value that is given this text, or removed.
+// A value that is given this text, or removed. Its path is its section's names and its own, joined by "/".
 struct IniChange {
     QString path;
     std::optional<QString> text;
 };
 
-// A line that the reader drops, or reads together with the lines after it.
-struct UnreadableLine {
-    std::size_t number; // from 1
+// Numbered from 1, with the text of the line on which it begins.
+struct IniLine {
+    std::size_t number;
     QByteArray text;
 };
 
-// Whether the reader reads a value by this very path: it takes the empty names out of any other.
-bool IsReadable(const QString& path);
-
-class IniScratch;
-
 class IniText {
 public:
-    // None where there is no room to read it in. The text judged last in the process is not judged again.
-    static std::optional<IniText> Read(const QByteArray& contents);
+    explicit IniText(QByteArray contents);
 
-    IniText(const IniText& other);
-    IniText(IniText&&) noexcept;
-    ~IniText();
+    const QByteArray& Contents() const { return m_contents; }
 
-    // What the reader finds in the whole text.
-    const IniValues& Values() const { return m_values; }
+    // The first line that cannot be read alike, if any.
+    std::optional<IniLine> FirstUnreadableLine() const { return m_unreadable; }
 
-    // The paths that the reader lists in the whole text, also any that it reads no value by.
-    const QStringList& Paths() const { return m_paths; }
+    // The first line that gives a value again, and the line that gave it before.
+    std::optional<std::pair<IniLine, IniLine>> FirstValueGivenAgain() const;
 
-    // The text is damaged where the reader takes it otherwise than its lines say, one by one.
-    const std::optional<UnreadableLine>& FirstUnreadableLine() const { return m_unreadable; }
+    // In any case. Where a path holds an empty name, nothing is found by it.
+    std::optional<QString> Value(const QString& path) const;
+    bool HasValuesBelow(const QString& key) const;
 
-    // The text with each value given its new line where the reader takes it from, or added at the end of its section,
-    // or with its lines taken out. Remarks, also one after a changed value, a byte order mark and the text's own line
-    // breaks stay. None where the reader would read the result otherwise than as these values with just these changes,
-    // or find it damaged.
+    // Every value as the file spells its path, in the order of the lines that give them.
+    std::vector<std::pair<QString, QString>> Values() const;
+
+    // The text with these changes made in turn: a changed value takes the place of the bytes of the one that was read,
+    // a new one is added at the end of its section, or of the file in a section of its own, and a removed one takes
+    // its lines with it. No other byte changes. A new value never joins a line that runs on: after a "\" that runs
+    // the last line on, a blank line comes first, and where a quotation is left open to the end, the value goes before
+    // that line, or its section before that line's section. None where there is no such place (LastLineThatRunsOn).
     std::optional<QByteArray> Changed(const std::vector<IniChange>& changes) const;
+    std::optional<IniText> ChangedText(const std::vector<IniChange>& changes) const;
 
-    struct Line {
-        QByteArray text;
-        QByteArray end;                // its own line break, "" for a last line without one
-        bool isHeader;                 // of a section
-        bool runsOn;                   // into whatever follows it, which only blank lines or the end of the text may
-        bool isTakenIn;                // by a quotation mark left open above, as far as is known
-        QString section;               // in force after it
-        std::optional<IniValue> value; // that it gives, with the lines that it takes in
-        bool isRead;                   // whether the reader takes that value from this line, and from no other
-    };
+    // A last line that takes in whatever follows it, as its quotation is left open.
+    std::optional<IniLine> LastLineThatRunsOn() const;
 
 private:
-    IniText() = default;
+    // Within the text, whose size the registry holds below 2 GiB, and small so that a large file's lines take little.
+    using Position = std::int32_t;
 
-    static std::optional<IniText> Judged(const QByteArray& contents);
+    // A logical line that means something: a header, or a value.
+    struct Entry {
+        bool isHeader;
+        Position begin;    // of its first line, with the blanks before it
+        Position start;    // of what it says
+        Position equals;   // of a value
+        Position end;      // of what it says, before any remark and line break
+        Position after;    // where the next line begins, after its remark and one line break
+        bool hasBreak;     // whether one line break ends it
+        bool runsOn;       // into whatever would be added after it: a quotation is left open at the end
+        bool endsInEscape; // a "\" is the last byte of the text
+        Position section;  // of m_sections: its own for a header, the one in force for a value; -1 for the top level
+        Position earlier = -1; // the entry that gave the value before
+    };
+    struct Edit;
+    std::optional<std::vector<Edit>> Edits(const std::vector<IniChange>& changes) const;
+    QByteArray Applied(const std::vector<Edit>& edits) const;
 
-    // With each new value in a section of its own before all else, or at the end of its section.
-    std::optional<QByteArray> Changed(const std::vector<IniChange>& changes, bool placesFirst) const;
+    void Read();
+    std::optional<QString> ValueOf(const Entry& entry) const;
+    QString PathOf(const Entry& entry) const;
+    QString FoldedPathOf(const Entry& entry, const QString& foldedSection) const;
+    qsizetype NameEnd(const Entry& entry) const;
+    IniLine LineAt(qsizetype position) const;
+    QString Respelt(const QString& path, const QString& folded) const;
+    std::optional<qsizetype> InsertionFor(const QString& folded, qsizetype& names) const;
 
-    std::unique_ptr<IniScratch> m_scratch;
-    bool m_hasByteOrderMark = false;
-    std::shared_ptr<const std::vector<Line>> m_lines; // shared by the copies, as a change makes lines of its own
-    IniValues m_values;
-    QStringList m_paths;
-    std::optional<UnreadableLine> m_unreadable;
+    QByteArray m_contents;
+    qsizetype m_start = 0; // after a byte order mark
+    QByteArray m_lineBreak;
+    std::vector<Entry> m_entries;
+    std::vector<QString> m_sections; // of the headers, each name with a "/" after it; the top level has none
+    std::vector<QString> m_foldedSections;
+    std::vector<QString> m_folded; // of each entry's path, or section for a header
+    std::optional<IniLine> m_unreadable;
+    std::optional<std::pair<qsizetype, qsizetype>> m_givenAgain; // the later entry and the earlier one
+    QHash<QString, qsizetype> m_index;                           // the entry that counts for each folded path
 };
 
 } // namespace platform

@@ -2,24 +2,27 @@
 
 #include "platform/Registry.h"
 #include "platform/base/DebugListener.h"
-#include "platform/base/HostThreads.h"
+#include "platform/base/LastError.h"
 #include "platform/base/QtTypes.h"
 #include "platform/files/HostFiles.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/StagedFile.h"
 #include "platform/phone/Commands.h"
-#include "platform/registry/IniText.h"
 
-#include <QFile>
-#include <QHash>
-#include <QLockFile>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
+#include <filesystem>
 #include <mutex>
-#include <thread>
+#include <set>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -32,21 +35,21 @@ constexpr QLatin1StringView kBytesMark("hex:");
 constexpr QLatin1StringView kKeyMark("/-");
 constexpr QLatin1StringView kNoText("");
 
-// More than any one change adds to the file.
-constexpr std::size_t kMostGrowth = 4096;
-
 // More than anyone keeps, so that the search for a free name ends.
 constexpr int kMostCopies = 1000;
 
-// A listing of at least twice this many paths is folded on several threads.
-constexpr qsizetype kLeastFoldingShare = 2048;
-constexpr unsigned kMostFoldingThreads = 4;
+// A change takes a few milliseconds; a lock held longer than this is another program's that does not let go.
+constexpr std::chrono::seconds kLockPatience{5};
+// Some file systems say nothing of a file that is closed, and a lock can be let go without a close.
+constexpr std::chrono::milliseconds kLockLook{100};
+
+// Of a line that cannot be read, as much as standard error shows.
+constexpr qsizetype kMostShown = 80;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
-// Of the copies kept beside the file: of one that cannot be read whole, and of one that the writer rewrites.
+// Of the copy kept beside a file that cannot be read alike.
 constexpr QLatin1StringView kDamagedEnding(".damaged");
-constexpr QLatin1StringView kOldEnding(".old");
 
 struct Default {
     const char* path;
@@ -65,11 +68,17 @@ constexpr Default kDefaults[] = {
     {kFurnishedMark, "dword:1"},
 };
 
-// Empty without a device; QSettings then reads nothing and fails to write.
-QString FileName()
+// Empty without a device. A link is followed, so that the file that it leads to is the one changed.
+std::string FileName()
 {
     const auto folder = ToHostPath(kSystemFolder);
-    return folder ? QFile::decodeName((*folder + "/registry.ini").c_str()) : QString();
+    if (!folder)
+        return {};
+    const std::string name = *folder + "/registry.ini";
+    const auto status = LinkStatusOf(name);
+    std::error_code error;
+    const auto target = status && S_ISLNK(status->st_mode) ? std::filesystem::canonical(name, error).string() : name;
+    return error ? name : target;
 }
 
 QString Encode(DWORD type, const QByteArray& bytes)
@@ -101,181 +110,263 @@ std::optional<QByteArray> Decode(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(&number), sizeof number);
 }
 
-// On a full disk QSettings would put a truncated file in place and call that a success.
-bool HasRoomToRewrite(const std::string& file)
+// The last error, for the user to read.
+std::string Reason()
 {
-    const std::size_t size = StatusOf(file).value_or(Status{}).st_size;
-    return !file.empty() && StagedFile(file, IfExists::Replace).Write(std::string(size + kMostGrowth, ' '));
+    const std::u16string text = FormatMessageW(GetLastError());
+    return text.empty() ? "error " + std::to_string(GetLastError()) : QStringView(text).toUtf8().toStdString();
 }
 
-QByteArray ContentsOf(const QString& fileName)
+// A failure to read or change the file is said once a start, however many values it concerns.
+void SayOnce(const std::string& line)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    const std::scoped_lock lock(mutex);
+    if (said.insert(line).second)
+        SayOnStandardError(line);
+}
+
+std::string Quoted(const IniLine& line)
+{
+    const QString text = QString::fromUtf8(line.text);
+    return (text.size() > kMostShown ? text.left(kMostShown) + "..." : text).toStdString();
+}
+
+std::string LineOf(const std::string& fileName, const IniLine& line)
+{
+    return "line " + std::to_string(line.number) + " of " + fileName;
+}
+
+std::optional<QByteArray> ReadAll(int file)
+{
+    QByteArray contents;
+    for (;;) {
+        constexpr qsizetype kChunk = 1 << 16;
+        const qsizetype size = contents.size();
+        if (static_cast<std::uint64_t>(size) > kLargestWholeFile)
+            return Fail(ERROR_NOT_ENOUGH_MEMORY), std::nullopt;
+        contents.resize(size + kChunk);
+        const ssize_t count = read(file, contents.data() + size, kChunk);
+        if (count < 0 && errno == EINTR) {
+            contents.resize(size);
+            continue;
+        }
+        if (count < 0)
+            return FailWithErrno(), std::nullopt;
+        contents.resize(size + count);
+        if (count == 0)
+            return contents;
+    }
+}
+
+// A write changes the time of the change, whatever the file's own times are set to.
+bool IsSame(const Status& one, const Status& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
+           one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec &&
+           one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
+}
+
+// The last reading of the file in this process, for as long as the file stays as it was: a start looks values up
+// many times.
+class LastReading {
+public:
+    // Never ended: the last reading of a large file would take long to free, for nothing, as the process ends.
+    static LastReading& Everyone()
+    {
+        static auto& reading = *new LastReading;
+        return reading;
+    }
+
+    std::shared_ptr<const IniText> Of(const std::string& fileName, const Status& status)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_text && fileName == m_fileName && IsSame(status, m_status) ? m_text : nullptr;
+    }
+
+    void Keep(const std::string& fileName, const Status& status, std::shared_ptr<const IniText> text)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_fileName = fileName;
+        m_status = status;
+        m_text = std::move(text);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_fileName;
+    Status m_status{};
+    std::shared_ptr<const IniText> m_text;
+};
+
+// The text of an open file, from the last reading where it is the same.
+std::shared_ptr<const IniText> TextOf(const std::string& fileName, int file)
+{
+    Status status{};
+    if (fstat(file, &status) != 0)
+        return FailWithErrno(), nullptr;
+    if (auto known = LastReading::Everyone().Of(fileName, status))
+        return known;
+    auto contents = ReadAll(file);
+    if (!contents)
+        return nullptr;
+    auto text = std::make_shared<const IniText>(*std::move(contents));
+    LastReading::Everyone().Keep(fileName, status, text);
+    return text;
+}
+
+// Whether another process's lock may be let go: the file is closed or replaced.
+Descriptor WatchForLetGo(int file)
+{
+    Descriptor watch(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    const std::string path = "/proc/self/fd/" + std::to_string(file);
+    constexpr std::uint32_t kLetGo = IN_CLOSE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+    return watch && inotify_add_watch(watch.Get(), path.c_str(), kLetGo) >= 0 ? std::move(watch) : Descriptor();
+}
+
+enum class Locking { Held, TimedOut, Failed };
+
+// Wakes as soon as the one who holds the lock lets it go.
+Locking LockAtOnce(int file, std::chrono::steady_clock::time_point deadline)
+{
+    std::optional<Descriptor> watch; // made after the first try, and then tried again before any wait
+    for (;;) {
+        if (flock(file, LOCK_EX | LOCK_NB) == 0)
+            return Locking::Held;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return FailWithErrno(), Locking::Failed;
+        if (!watch) {
+            watch = WatchForLetGo(file);
+            continue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Locking::TimedOut;
+        // Without a watch, nothing is heard, and the lock is looked at now and then.
+        pollfd heard{watch->Get(), POLLIN, 0};
+        if (poll(&heard, *watch ? 1 : 0, static_cast<int>(std::min(left, kLockLook).count())) > 0) {
+            std::array<char, 4096> events{};
+            while (read(watch->Get(), events.data(), events.size()) > 0) {
+            }
+        }
+    }
+}
+
+bool IsStillNamed(int file, const std::string& fileName)
+{
+    Status opened{};
+    const auto named = StatusOf(fileName);
+    return fstat(file, &opened) == 0 && named && named->st_dev == opened.st_dev && named->st_ino == opened.st_ino;
+}
+
+// One change at a time, across processes: the file is locked while it is read and replaced. The lock goes with the
+// file that held it, so one that was replaced while this waited is opened again.
+class ChangeLock {
+public:
+    explicit ChangeLock(const std::string& fileName)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+        for (;;) {
+            m_file = Descriptor(open(fileName.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, DEFFILEMODE));
+            if (!m_file) {
+                FailWithErrno();
+                m_failure = fileName + " cannot be changed: " + Reason();
+                return;
+            }
+            const Locking locking = LockAtOnce(m_file.Get(), deadline);
+            if (locking == Locking::Held && IsStillNamed(m_file.Get(), fileName))
+                return;
+            if (locking == Locking::Held)
+                continue;
+            m_failure = fileName + " cannot be changed: " +
+                        (locking == Locking::TimedOut
+                             ? "another program has held it for " + std::to_string(kLockPatience.count()) + " s"
+                             : Reason());
+            m_file = Descriptor();
+            return;
+        }
+    }
+
+    bool IsHeld() const { return static_cast<bool>(m_file); }
+    int File() const { return m_file.Get(); }
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    Descriptor m_file;
+    std::string m_failure;
+};
+
+// A later start tells by its status that the file has changed, and the time of the change keeps the status unique:
+// an inode and a size come again.
+bool Replace(const std::string& fileName, int old, const QByteArray& contents)
+{
+    StagedFile staged(fileName, IfExists::Replace);
+    Status before{};
+    Status written{};
+    if (!staged.Write(contents.data(), contents.size()) || fstat(old, &before) != 0 ||
+        fstat(staged.FileDescriptor(), &written) != 0)
+        return staged.Commit();
+    if (written.st_mtim.tv_sec < before.st_mtim.tv_sec ||
+        (written.st_mtim.tv_sec == before.st_mtim.tv_sec && written.st_mtim.tv_nsec <= before.st_mtim.tv_nsec)) {
+        using namespace std::chrono;
+        const auto later = seconds(before.st_mtim.tv_sec) + nanoseconds(before.st_mtim.tv_nsec) + milliseconds(1);
+        const timespec times[] = {{0, UTIME_OMIT},
+                                  {static_cast<time_t>(duration_cast<seconds>(later).count()),
+                                   static_cast<long>((later % seconds(1)).count())}};
+        futimens(staged.FileDescriptor(), times);
+    }
+    return staged.Commit();
+}
+
+// Under the lock: the text is written where it differs, and kept as the file's last reading.
+bool Store(const std::string& fileName, const ChangeLock& lock, const IniText& text, IniText changed)
+{
+    if (changed.Contents() == text.Contents())
+        return true;
+    if (!Replace(fileName, lock.File(), changed.Contents())) {
+        SayOnce(fileName + " cannot be changed: " + Reason());
+        return false;
+    }
+    if (const auto status = StatusOf(fileName))
+        LastReading::Everyone().Keep(fileName, *status, std::make_shared<const IniText>(std::move(changed)));
+    return true;
+}
+
+std::optional<IniText> Changed(const std::string& fileName, const IniText& text, const std::vector<IniChange>& changes)
+{
+    auto changed = text.ChangedText(changes);
+    if (!changed) {
+        const IniLine line = text.LastLineThatRunsOn().value_or(IniLine{});
+        SayOnce(fileName + " cannot be changed: its line " + std::to_string(line.number) + " (" + Quoted(line) +
+                ") takes in whatever follows it, so no value can be added after it");
+    }
+    return changed;
 }
 
 // The first name beside the file that nothing has, so that no copy kept before is ever replaced.
-std::optional<QString> KeepAside(const QString& fileName, QLatin1StringView ending,
-                                 const std::function<bool(const std::string&)>& keep)
+std::optional<std::string> SetAside(const std::string& fileName)
 {
     for (int count = 1; count <= kMostCopies; ++count) {
-        const QString aside = fileName + ending + (count > 1 ? '-' + QString::number(count) : QString());
-        const std::string hostName = QFile::encodeName(aside).toStdString();
-        if (LinkStatusOf(hostName))
+        const std::string aside =
+            fileName + kDamagedEnding.data() + (count > 1 ? '-' + std::to_string(count) : std::string());
+        if (LinkStatusOf(aside))
             continue;
-        if (keep(hostName))
+        if (RenameWithoutReplacing(fileName, aside))
             return aside;
-        if (!LinkStatusOf(hostName)) // not taken by another start in the meantime
+        if (!LinkStatusOf(aside)) // not taken by another start in the meantime
             return std::nullopt;
     }
     return std::nullopt;
 }
 
-void Complain(const QString& fileName, const UnreadableLine& line, const std::optional<QString>& aside,
-              std::string_view outcome)
-{
-    // Standard error shows the line's control characters escaped, as it does those of any name.
-    QString text = QString::fromUtf8(line.text);
-    if (constexpr qsizetype kMost = 80; text.size() > kMost)
-        text = text.left(kMost) + "...";
-    const QString where = aside ? "it is kept as " + *aside : QStringLiteral("it could not be kept aside");
-    SayOnStandardError(QString("line %1 of %2 cannot be read (%3); %4%5")
-                           .arg(static_cast<qulonglong>(line.number))
-                           .arg(fileName, text, where, QString::fromUtf8(outcome.data(), outcome.size()))
-                           .toStdString());
-}
-
-// Taken as the writer of the format takes it, so that one start at a time reads and changes the file.
-class FileLock {
-public:
-    explicit FileLock(const QString& fileName) : m_lock(fileName + ".lock") { m_isHeld = m_lock.lock(); }
-    bool IsHeld() const { return m_isHeld; }
-
-private:
-    QLockFile m_lock;
-    bool m_isHeld;
-};
-
-// None where the file holds nothing of the user's to keep. A link is left to the writer of the format.
-std::optional<QByteArray> UsersText(const QString& fileName)
-{
-    const auto status = LinkStatusOf(QFile::encodeName(fileName).toStdString());
-    QByteArray contents = status && S_ISREG(status->st_mode) ? ContentsOf(fileName) : QByteArray();
-    return contents.isEmpty() ? std::nullopt : std::optional(std::move(contents));
-}
-
-bool Replace(const QString& fileName, const QByteArray& contents)
-{
-    StagedFile staged(QFile::encodeName(fileName).toStdString(), IfExists::Replace);
-    return staged.Write(contents.toStdString()) && staged.Commit();
-}
-
-// What the user wrote is kept under a name of its own before anything reads past it, and standard error says so.
-bool SetAside(const QString& fileName, const UnreadableLine& line, std::string_view ifKept, std::string_view ifNot,
-              const std::function<bool(const std::string&)>& keep)
-{
-    const auto aside = KeepAside(fileName, kDamagedEnding, keep);
-    Complain(fileName, line, aside, aside ? ifKept : ifNot);
-    return aside.has_value();
-}
-
-bool KeepCopy(const std::string& name, const QByteArray& contents)
-{
-    StagedFile copy(name, IfExists::Fail);
-    return copy.Write(contents.toStdString()) && copy.Commit();
-}
-
-// The writer of the format drops whatever it does not read, so a file that the user wrote is kept byte for byte
-// before the writer rewrites it, and standard error says so. False where it could not be kept.
-bool KeepBeforeRewrite(const QString& fileName, const QByteArray& contents)
-{
-    const auto aside =
-        KeepAside(fileName, kOldEnding, [&](const std::string& name) { return KeepCopy(name, contents); });
-    SayOnStandardError(
-        (aside ? fileName + " is written anew, as a change cannot be placed among its lines; it is kept as " + *aside
-               : fileName + " cannot be kept aside, so a change that cannot be placed among its lines is not made")
-            .toStdString());
-    return aside.has_value();
-}
-
-// The registry's names are the same in any case, as Qt folds them. The file's paths, to find how it spells a value, or
-// the names above one, at the cost of the names looked up, whatever the file's size.
-class Spellings {
-public:
-    explicit Spellings(QStringList paths) : m_paths(std::move(paths)), m_folded(m_paths.size())
-    {
-        FoldPaths();
-        m_values.reserve(m_paths.size());
-        m_keys.reserve(m_paths.size());
-        // From the last path to the first, so that the first of each folding is the one that stays.
-        for (qsizetype index = m_paths.size() - 1; index >= 0; --index) {
-            const QStringView folded = m_folded[index];
-            m_values.insert(folded, index);
-            for (qsizetype slash = folded.indexOf(u'/'); slash >= 0; slash = folded.indexOf(u'/', slash + 1))
-                m_keys.insert(folded.left(slash), index);
-        }
-    }
-
-    const QStringList& Paths() const { return m_paths; }
-
-    // The file's own spelling of the value, where it has it.
-    std::optional<QString> OfValue(const QString& path) const
-    {
-        const auto value = m_values.constFind(QStringView(path.toCaseFolded()));
-        return value == m_values.cend() ? std::nullopt : std::optional(m_paths[*value]);
-    }
-
-    // As the file spells the value, or else with as many of its first names as the first value of the file to spell
-    // the most of them, so that a new value is stored where the file has those.
-    QString Of(const QString& path) const
-    {
-        if (auto value = OfValue(path))
-            return *std::move(value);
-        const QString folded = path.toCaseFolded();
-        for (qsizetype end = folded.size(); end > 0; end = folded.lastIndexOf(u'/', end - 1)) {
-            const QStringView names = QStringView(folded).left(end);
-            const auto key = m_keys.constFind(names);
-            const auto value = end < folded.size() ? m_values.constFind(names) : m_values.cend();
-            const qsizetype first = std::min(key == m_keys.cend() ? m_paths.size() : *key,
-                                             value == m_values.cend() ? m_paths.size() : *value);
-            if (first < m_paths.size())
-                return m_paths[first].left(end) + path.sliced(end);
-        }
-        return path;
-    }
-
-    bool HasValuesBelow(const QString& key) const { return m_keys.contains(QStringView(key.toCaseFolded())); }
-
-private:
-    // Qt's folding takes longer than the rest of the index, so a long listing is folded in parts, side by side.
-    void FoldPaths()
-    {
-        const auto fold = [&](qsizetype begin, qsizetype end) {
-            for (qsizetype index = begin; index < end; ++index)
-                m_folded[index] = m_paths.at(index).toCaseFolded();
-        };
-        const qsizetype parts =
-            std::clamp<qsizetype>(m_paths.size() / kLeastFoldingShare, 1, ThreadsAtMost(kMostFoldingThreads));
-        const qsizetype share = m_paths.size() / parts + 1;
-        std::vector<std::jthread> others;
-        for (qsizetype part = 1; part < parts; ++part)
-            others.emplace_back(fold, part * share, std::min((part + 1) * share, m_paths.size()));
-        fold(0, std::min(share, m_paths.size()));
-    }
-
-    QStringList m_paths;
-    std::vector<QString> m_folded;          // of each path, into which the names below look
-    QHash<QStringView, qsizetype> m_values; // the first path of each folding
-    QHash<QStringView, qsizetype> m_keys;   // the first path below the names of each folding
-};
-
-// The keys and values of a new registry that a file with these values does not have yet, spelt as it spells them.
-std::vector<IniChange> MissingDefaults(const Spellings& spellings)
+// The keys and values of a new registry that the file does not have yet, in the order of the writer of the format.
+std::vector<IniChange> MissingDefaults(const IniText& text)
 {
     std::vector<IniChange> missing;
-    const auto addIfMissing = [&](const QString& path, const QString& text) {
-        if (!spellings.OfValue(path))
-            missing.push_back({spellings.Of(path), text});
+    const auto addIfMissing = [&](const QString& path, const QString& value) {
+        if (!text.Value(path))
+            missing.push_back({path, value});
     };
     for (const Default& value : kDefaults)
         addIfMissing(value.path, value.text);
@@ -283,142 +374,8 @@ std::vector<IniChange> MissingDefaults(const Spellings& spellings)
         addIfMissing("HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name),
                      ToQt(command.byDefault));
     }
+    std::ranges::sort(missing, {}, &IniChange::path);
     return missing;
-}
-
-bool IsFurnished(const Spellings& spellings)
-{
-    return spellings.OfValue(kFurnishedMark).has_value();
-}
-
-} // namespace
-
-// Kept for as long as the file stays as it was: reading it takes as long as the file is, and a start looks values up
-// many times.
-struct RegistryFile::Known {
-    std::shared_ptr<const Spellings> spellings;
-    std::optional<IniValues> values; // where a whole reading of the very bytes that the file holds gave them
-};
-
-namespace {
-
-using Known = RegistryFile::Known;
-
-std::optional<Status> StatusOfFile(const QString& fileName)
-{
-    return StatusOf(QFile::encodeName(fileName).toStdString());
-}
-
-// The paths come from the reader's listing, where the file has changed since the last reading that this process knows
-// of. Listing them also has the reader take in every section, as for the whole reading of a text, before any value is
-// looked up: a value given in two sections would otherwise be read from whichever of them a look-up had it take in
-// first.
-class KnownReading {
-public:
-    static KnownReading& Everyone()
-    {
-        static KnownReading known;
-        return known;
-    }
-
-    Known Of(const QString& fileName, const std::function<QStringList()>& listPaths)
-    {
-        const auto status = StatusOfFile(fileName);
-        const std::scoped_lock lock(m_mutex);
-        if (!status || !m_status || !IsSame(*status, *m_status) || fileName != m_fileName) {
-            Keep(listPaths());
-            m_known.values.reset();
-            m_status = status;
-            m_fileName = fileName;
-        }
-        return m_known;
-    }
-
-    // A reading of the file's bytes, made while the file had this status. Without one, its paths are kept should the
-    // reader list them alike.
-    std::shared_ptr<const Spellings> Offer(const QString& fileName, const IniText& text,
-                                           const std::optional<Status>& status)
-    {
-        const std::scoped_lock lock(m_mutex);
-        Keep(text.Paths());
-        m_known.values = status ? std::optional(text.Values()) : std::nullopt;
-        m_status = status;
-        m_fileName = fileName;
-        return m_known.spellings;
-    }
-
-    // A write changes the time of the change, whatever the file's own times are set to.
-    static bool IsSame(const Status& one, const Status& other)
-    {
-        return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
-               one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec &&
-               one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
-    }
-
-private:
-    // Most changes leave the paths as they were.
-    void Keep(const QStringList& paths)
-    {
-        if (!m_known.spellings || m_known.spellings->Paths() != paths)
-            m_known.spellings = std::make_shared<const Spellings>(paths);
-    }
-
-    std::mutex m_mutex;
-    QString m_fileName;
-    std::optional<Status> m_status;
-    Known m_known;
-};
-
-// The file's status, where it is still as it was before its bytes were read.
-std::optional<Status> StatusIfAsRead(const QString& fileName, const std::optional<Status>& before)
-{
-    const auto now = StatusOfFile(fileName);
-    return now && before && KnownReading::IsSame(*now, *before) ? now : std::nullopt;
-}
-
-// A file that the user wrote, or that cannot be read whole, is dealt with here, under the writer's lock. False where
-// the defaults are still to be written through the writer of the format.
-bool FurnishInPlace(const QString& fileName)
-{
-    const FileLock lock(fileName);
-    const auto before = StatusOfFile(fileName);
-    const auto contents = UsersText(fileName);
-    if (!lock.IsHeld() || !contents)
-        return !lock.IsHeld();
-    const auto text = IniText::Read(*contents);
-    if (!text)
-        return true;
-    if (const auto& unreadable = text->FirstUnreadableLine()) {
-        return !SetAside(fileName, *unreadable, ", and the settings start from their defaults",
-                         ", and is left as it is", [&](const std::string& name) {
-                             return RenameWithoutReplacing(QFile::encodeName(fileName).toStdString(), name);
-                         });
-    }
-    const auto spellings = KnownReading::Everyone().Offer(fileName, *text, StatusIfAsRead(fileName, before));
-    if (IsFurnished(*spellings))
-        return true;
-    const auto changed = text->Changed(MissingDefaults(*spellings));
-    if (!changed)
-        return !KeepBeforeRewrite(fileName, *contents);
-    // A file that cannot be replaced now is furnished at a later start.
-    if (!Replace(fileName, *changed))
-        return true;
-    if (const auto furnished = IniText::Read(*changed))
-        KnownReading::Everyone().Offer(fileName, *furnished, StatusOfFile(fileName));
-    return true;
-}
-
-// The reader forgets a file of many values as soon as nothing has it open, and would read it whole again for each
-// access. One access keeps it open for the next, so that it is read once for each change.
-const QString& KeptOpen(const QString& fileName)
-{
-    static std::mutex mutex;
-    // Its owner is never ended: the one kept has nothing to write, and the reader's state ends before it would.
-    static auto& kept = *new std::unique_ptr<QSettings>;
-    const std::scoped_lock lock(mutex);
-    if (!kept || kept->fileName() != fileName)
-        kept = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
-    return fileName;
 }
 
 } // namespace
@@ -427,145 +384,107 @@ RegistryFile::RegistryFile() : m_fileName(FileName()) {}
 
 bool RegistryFile::HasKey(const QString& path) const
 {
-    return Reading().spellings->HasValuesBelow(path);
+    const auto text = Text();
+    return text && text->HasValuesBelow(path);
 }
 
 bool RegistryFile::CreateKey(const QString& path)
 {
-    return HasKey(path) || Store(path + kKeyMark, kNoText);
+    return HasKey(path) || Change({{path + kKeyMark, kNoText}});
 }
 
 std::optional<QByteArray> RegistryFile::Read(const QString& path) const
 {
-    const Known known = Reading();
-    const QString spelt = known.spellings->Of(path);
-    QVariant value;
-    if (known.values && IsReadable(spelt)) {
-        value = known.values->value(spelt);
-    } else {
-        // The reader takes the empty names out of any other path. It takes in every section before, as for a listing.
-        if (known.values)
-            Settings().allKeys();
-        value = Settings().value(spelt);
-    }
-    // A comma that was typed into the file without quotation marks makes a list.
-    return value.isValid() ? Decode(value.toStringList().join(u", ")) : std::nullopt;
+    const auto text = Text();
+    const auto value = text ? text->Value(path) : std::nullopt;
+    return value ? Decode(*value) : std::nullopt;
 }
 
 bool RegistryFile::Write(const QString& path, DWORD type, const QByteArray& bytes)
 {
-    return Read(path) == bytes || Change({{Respell(path), Encode(type, bytes)}});
+    return Read(path) == bytes || Change({{path, Encode(type, bytes)}});
 }
 
 bool RegistryFile::Delete(const QString& path)
 {
-    return Change({{Respell(path), std::nullopt}, {Respell(path.left(path.lastIndexOf(u'/')) + kKeyMark), kNoText}});
+    return Change({{path, std::nullopt}, {path.left(path.lastIndexOf(u'/')) + kKeyMark, kNoText}});
 }
 
-Known RegistryFile::Reading() const
+std::shared_ptr<const IniText> RegistryFile::Text() const
 {
-    return KnownReading::Everyone().Of(m_fileName, [&] { return Settings().allKeys(); });
-}
-
-QSettings& RegistryFile::Settings() const
-{
-    if (!m_settings)
-        m_settings.emplace(KeptOpen(m_fileName), QSettings::IniFormat);
-    return *m_settings;
-}
-
-QString RegistryFile::Respell(const QString& path) const
-{
-    return Reading().spellings->Of(path);
-}
-
-bool RegistryFile::Store(const QString& path, const QString& text)
-{
-    return Change({{Respell(path), text}});
+    if (m_fileName.empty())
+        return nullptr;
+    const auto status = StatusOf(m_fileName);
+    if (!status) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            SayOnce(m_fileName + " cannot be read: " + Reason());
+        return nullptr;
+    }
+    if (auto known = LastReading::Everyone().Of(m_fileName, *status))
+        return known;
+    const Descriptor file(open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    auto text = file ? TextOf(m_fileName, file.Get()) : (FailWithErrno(), nullptr);
+    if (!text && GetLastError() != ERROR_FILE_NOT_FOUND)
+        SayOnce(m_fileName + " cannot be read: " + Reason());
+    return text;
 }
 
 bool RegistryFile::Change(const std::vector<IniChange>& changes)
 {
-    const std::string file = QFile::encodeName(m_fileName).toStdString();
-    if (file.empty())
+    if (m_fileName.empty())
         return false;
-    std::error_code error;
-    const auto before = std::filesystem::last_write_time(file, error);
-    const InPlace inPlace = ChangeInPlace(changes, before);
-    if (inPlace == InPlace::Unchanged || inPlace == InPlace::Written)
-        return true;
-    const bool isDone = inPlace == InPlace::NotPossible && Rewrite(changes);
-    MarkChanged(file, before);
-    return isDone;
-}
-
-// Another process tells by the size and the millisecond whether the file has changed, and a flag keeps the size.
-void RegistryFile::MarkChanged(const std::string& file, std::filesystem::file_time_type before)
-{
-    std::error_code error;
-    if (const auto later = before + std::chrono::milliseconds(1); std::filesystem::last_write_time(file, error) < later)
-        std::filesystem::last_write_time(file, later, error);
-}
-
-RegistryFile::InPlace RegistryFile::ChangeInPlace(const std::vector<IniChange>& changes,
-                                                  std::filesystem::file_time_type before)
-{
-    const FileLock lock(m_fileName);
-    if (!lock.IsHeld())
-        return InPlace::Failed;
-    const auto contents = UsersText(m_fileName);
-    if (!contents)
-        return InPlace::NotPossible;
-    const auto text = IniText::Read(*contents);
-    if (!text)
-        return InPlace::Failed;
-    // The writer would store what it could make of the file: what the user wrote is kept first.
-    if (const auto& unreadable = text->FirstUnreadableLine()) {
-        const bool isKept = SetAside(m_fileName, *unreadable, "", ", so the change is not made",
-                                     [&](const std::string& name) { return KeepCopy(name, *contents); });
-        return isKept ? InPlace::NotPossible : InPlace::Failed;
-    }
-    // Whatever the user wrote that this cannot place is left to the writer of the format, once it is kept.
-    const auto changed = text->Changed(changes);
-    if (!changed)
-        return KeepBeforeRewrite(m_fileName, *contents) ? InPlace::NotPossible : InPlace::Failed;
-    if (*changed == *contents)
-        return InPlace::Unchanged;
-    if (!Replace(m_fileName, *changed))
-        return InPlace::Failed;
-    MarkChanged(QFile::encodeName(m_fileName).toStdString(), before);
-    // The reading that judged the change is the file's, until anything else changes the file.
-    if (const auto written = IniText::Read(*changed))
-        KnownReading::Everyone().Offer(m_fileName, *written, StatusOfFile(m_fileName));
-    return InPlace::Written;
-}
-
-bool RegistryFile::Rewrite(const std::vector<IniChange>& changes)
-{
-    if (!HasRoomToRewrite(QFile::encodeName(m_fileName).toStdString()))
+    const ChangeLock lock(m_fileName);
+    if (!lock.IsHeld()) {
+        SayOnce(lock.Failure());
         return false;
-    QSettings& settings = Settings();
-    for (const IniChange& change : changes) {
-        if (change.text)
-            settings.setValue(change.path, *change.text);
-        else
-            settings.remove(change.path);
     }
-    settings.sync();
-    return settings.status() != QSettings::AccessError;
+    const auto text = TextOf(m_fileName, lock.File());
+    if (!text) {
+        SayOnce(m_fileName + " cannot be read: " + Reason());
+        return false;
+    }
+    // What the user wrote stays as it is until a start has kept it aside.
+    if (const auto unreadable = text->FirstUnreadableLine()) {
+        SayOnce(LineOf(m_fileName, *unreadable) + " cannot be read (" + Quoted(*unreadable) +
+                "), so the registry is not changed until the next start");
+        return false;
+    }
+    auto changed = Changed(m_fileName, *text, changes);
+    return changed && Store(m_fileName, lock, *text, *std::move(changed));
 }
 
 void FurnishRegistry()
 {
-    const QString fileName = FileName();
-    if (fileName.isEmpty() || FurnishInPlace(fileName))
+    const std::string fileName = FileName();
+    if (fileName.empty())
         return;
-    QSettings settings(fileName, QSettings::IniFormat);
-    const Spellings spellings(settings.allKeys());
-    if (IsFurnished(spellings) || !HasRoomToRewrite(QFile::encodeName(fileName).toStdString()))
+    const ChangeLock lock(fileName);
+    if (!lock.IsHeld()) {
+        SayOnce(lock.Failure());
         return;
-    for (const IniChange& value : MissingDefaults(spellings))
-        settings.setValue(value.path, value.text.value_or(QString()));
+    }
+    auto text = TextOf(fileName, lock.File());
+    if (!text) {
+        SayOnce(fileName + " cannot be read: " + Reason());
+        return;
+    }
+    if (const auto unreadable = text->FirstUnreadableLine()) {
+        const auto aside = SetAside(fileName);
+        SayOnStandardError(LineOf(fileName, *unreadable) + " cannot be read (" + Quoted(*unreadable) + "); " +
+                           (aside ? "it is kept as " + *aside + ", and the settings start from their defaults"
+                                  : std::string("it could not be kept aside, and is left as it is")));
+        if (!aside)
+            return;
+        text = std::make_shared<const IniText>(QByteArray());
+    } else if (const auto again = text->FirstValueGivenAgain()) {
+        SayOnStandardError(LineOf(fileName, again->first) + " gives again the value of line " +
+                           std::to_string(again->second.number) + " (" + Quoted(again->first) +
+                           "); the later line counts");
+    }
+    if (text->Value(kFurnishedMark))
+        return;
+    if (auto changed = Changed(fileName, *text, MissingDefaults(*text)))
+        Store(fileName, lock, *text, *std::move(changed));
 }
 
 } // namespace platform

@@ -3,25 +3,22 @@
 //     [HKEY_CURRENT_USER]
 //     Software\Halvorn\Pelorin\Loading=dword:0
 //
-// A value is a text as it stands, "dword:" and a number, or "hex:" and its bytes.
+// A value is a text as it stands, "dword:" and a number, or "hex:" and its bytes. IniText.h gives the file's grammar.
 #pragma once
 
 #include "platform/registry/IniText.h"
 
-#include <QSettings>
-#include <filesystem>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace platform {
 
 // Made for one access, by any thread or process; it sees what the others have written. A path is a key's or a
-// value's names joined by "/".
+// value's names joined by "/". A change holds the file's lock while it reads and replaces the file, so that changes
+// come one at a time; a reading needs no lock, as the file is only ever replaced whole.
 class RegistryFile {
 public:
-    // What the reader finds in the file.
-    struct Known;
-
     RegistryFile();
 
     bool HasKey(const QString& path) const;
@@ -32,27 +29,14 @@ public:
     bool Delete(const QString& path);
 
 private:
-    // What the reader finds in the file as it is now.
-    Known Reading() const;
-    // The reader and writer of the format, opened where what it finds is not known yet.
-    QSettings& Settings() const;
-
-    QString Respell(const QString& path) const;
-    bool Store(const QString& path, const QString& text);
-
-    // What the user wrote around the values stays as it was, where that can be done.
+    std::shared_ptr<const IniText> Text() const;
     bool Change(const std::vector<IniChange>& changes);
-    static void MarkChanged(const std::string& file, std::filesystem::file_time_type before);
-    enum class InPlace { NotPossible, Unchanged, Written, Failed };
-    InPlace ChangeInPlace(const std::vector<IniChange>& changes, std::filesystem::file_time_type before);
-    bool Rewrite(const std::vector<IniChange>& changes);
 
-    QString m_fileName;
-    mutable std::optional<QSettings> m_settings;
+    std::string m_fileName; // on the host; empty without a device
 };
 
-// Gives a new registry the keys that a phone has. A file that cannot be read whole is set aside first, under a name
-// of its own, and standard error says so.
+// Gives a new registry the keys that a phone has. A file that cannot be read alike is set aside first, under a name
+// of its own, and standard error says so; so it does of a value given twice.
 void FurnishRegistry();
 
 } // namespace platform

@@ -387,14 +387,10 @@ TEST_F(Program, RemovesWhatAnEndedStartLeftAsideAndNothingOfARunningOne)
     const Desktop desktop;
     MakePicture("photos", kRed);
     QDir().mkpath(Path("device/Windows"));
-    // A change of the registry in the device's folder, and the folder in which the registry is read, in the temporary
-    // folder.
-    const QString folders[] = {Path("device/Windows"), Path("")};
-    const QString lefts[] = {folders[0] + "/.lumetta-01234567890123456789.part",
-                             folders[1] + "/.lumetta-01234567890123456789.part"};
+    // A change of the registry in the device's folder.
+    const QString folders[] = {Path("device/Windows")};
+    const QString lefts[] = {folders[0] + "/.lumetta-01234567890123456789.part"};
     std::ofstream(lefts[0].toStdString()) << "[HKEY_CURRENT_USER]\n";
-    QDir().mkpath(lefts[1]);
-    std::ofstream((lefts[1] + "/0.ini").toStdString()) << "[HKEY_CURRENT_USER]\n";
     for (const bool isAnotherAtWork : {true, false}) {
         SCOPED_TRACE(isAnotherAtWork ? "while another is at work in the folders" : "with none at work");
         // As one of the gallery's writers holds them, while a file of its own is aside in each.

@@ -1,5 +1,7 @@
 #include "platform/registry/IniText.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,14 +9,20 @@ namespace {
 using platform::IniChange;
 using platform::IniText;
 
-IniText Read(const QByteArray& text)
+// What Qt's own reader makes of a text, the judge of the grammar where its rules and the registry's agree.
+std::optional<QString> QtReads(const QByteArray& text, const QString& path)
 {
-    auto read = IniText::Read(text);
-    EXPECT_TRUE(read.has_value());
-    return read ? std::move(*read) : *IniText::Read({});
+    static int count = 0;
+    const QTemporaryDir folder;
+    const QString name = folder.path() + '/' + QString::number(count++) + ".ini";
+    QFile file(name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    const QVariant value = QSettings(name, QSettings::IniFormat).value(path);
+    return value.isValid() ? std::optional(value.toStringList().join(u", ")) : std::nullopt;
 }
 
-TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
+TEST(IniText, IsDamagedWhereItCannotBeReadAlike)
 {
     const struct {
         QByteArray text;
@@ -25,72 +33,115 @@ TEST(IniText, IsDamagedWhereTheReaderTakesALineOtherwiseThanItSays)
         {"\xEF\xBB\xBF\xEF\xBB\xBFx=1\n\xEF\xBB\xBFy=2\n", 0},
         {"\t[A] ; mine\n[ B ]\nx=1\n[General]\ny=2\n", 0},
         {"[A]\nx=1\nx=2\n", 0},
-        // The reader takes sections in the order of their names, wherever they stand.
         {"[A\\B]\nx=1\n\n[A]\nB\\x=2\n", 0},
         {"[a]\nx=1\n[A]\nx=2\n", 0},
         {"", 0},
-        {"[A]\nPlayer=a\\;b \"c\nShare=up\n[B]\nx=1\n", 2},
-        {"[A]\nPlayer=mpv \"x\nShare=up\n", 2},
-        {"[A]\nPlayer=mpv \"x\nShare=" + QByteArray(200000, 'u') + '\n', 2},
-        {"[A]\nPlayer=C:\\mpv\\\nShare=up\n", 2},
-        {"[A]\nPlayer=\"x\n\nShare=up\n", 2},
-        // Nothing follows to be read together with the last line.
+        // Lines that run on are read as they run on.
+        {"[A]\nPlayer=a\\;b \"c\nShare=up\n[B]\nx=1\n", 0},
+        {"[A]\nPlayer=mpv \"x\nShare=" + QByteArray(200000, 'u') + '\n', 0},
+        {"[A]\nPlayer=C:\\mpv\\\nShare=up\n", 0},
+        {"[A]\nPlayer=\"x\n\nShare=up\n", 0},
         {"[A]\nShare=up\nPlayer=\"x", 0},
-        {"[A]\nShare=up\nPlayer=C:\\\n", 0},
         {"[A]\\\n\nShare=up\n", 0},
-        {"[A] \"x\n# y=1\n", 1},
+        {"[A] \"x\n# y=1\n", 0},
+        {"[A]\nx=1\n=3\n", 0},
+        {"# mine\n[A]\n#x\nx=@Rect(1)\ny=@String(a b)\nz=@@Size(1 2)\n", 0},
+        // What Qt's reader calls ill-formed.
         {"[A]\noops\nx=1\n", 2},
         {"[A]\nx=1;y=2\nz;w=3\n", 3},
         {"[A\nx=1\n", 1},
-        {"[A]\nx=1\ny\\\\z=2\n=3\n", 3},
         {"\xEF\xBB\xBFoops\r\n[A]\r\n", 1},
-        // Nothing is read from these either, whatever they hold.
         {"[A]\nx=1\noops \"x", 3},
         {"[A]\nx=1\nMy\"Share=upload --album x\n", 3},
         {"[A]\nMy\"Share=upload\nx=1\n", 2},
-        // The line named is the one that takes in the others, not one that the reader reads as it says.
-        {"[A]\nOpen=xdg-open\nx=1\nOpen=\"x \\\"unterminated\nPlayer=mpv\n", 4},
+        // What it reads as another type than a text.
+        {"[A]\nx=@ByteArray(ab)\n", 2},
+        {"[A]\nx=1\ny=@Rect(1 2 3 4)\n", 3},
+        {"x=@Invalid()\n", 1},
+        {"x=a, @Variant(b)\n", 1},
     };
     for (const auto& [text, unreadable] : cases) {
-        SCOPED_TRACE(text.toStdString());
-        const IniText read = Read(text);
-        const auto& line = read.FirstUnreadableLine();
+        SCOPED_TRACE(text.left(100).toStdString());
+        const auto line = IniText(text).FirstUnreadableLine();
         EXPECT_EQ(line ? line->number : 0, unreadable);
     }
-    const auto line = Read("[A]\nx=1\nPlayer=mpv \"x\nShare=up\n").FirstUnreadableLine();
+    const auto line = IniText("[A]\r\nx=1\r\n  oops ; mine\r\n").FirstUnreadableLine();
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->text, "Player=mpv \"x");
+    EXPECT_EQ(line->text, "  oops ; mine");
 }
 
-// Enough lines that they are read on several threads at once. Each case's lines are its own, so that none is known from
-// a reading before.
-TEST(IniText, ReadsAFileOfManyLinesLineByLine)
+TEST(IniText, ReadsAValueAsQtsReaderDoes)
 {
-    constexpr int kLines = 8000;
     const struct {
-        int at; // where the line goes, from 1
-        QByteArray line;
-        std::size_t unreadable;
-    } cases[] = {{kLines / 2, "Mine=1", 0}, {kLines - 10, "oops", kLines - 10}, {kLines / 3, "Open=\"x", kLines / 3}};
-    for (const auto& [at, line, unreadable] : cases) {
-        SCOPED_TRACE(line.toStdString());
-        const QByteArray prefix = "K" + QByteArray::number(&line - &cases[0].line) + '_';
-        QByteArray text = "[HKEY_CURRENT_USER]\n";
-        for (int number = 2; number <= kLines; ++number)
-            text += number == at ? line + '\n' : prefix + QByteArray::number(number) + "=dword:1\n";
-        const IniText read = Read(text);
-        const auto& found = read.FirstUnreadableLine();
-        EXPECT_EQ(found ? found->number : 0, unreadable);
-        if (unreadable == 0) {
-            EXPECT_EQ(read.Values().size(), kLines - 1);
-            const QByteArray changed = prefix + QByteArray::number(kLines - 1) + "=dword:1\n";
-            EXPECT_EQ(read.Changed({{"HKEY_CURRENT_USER/" + prefix + QByteArray::number(kLines - 1), "2"}}),
-                      QByteArray(text).replace(changed, prefix + QByteArray::number(kLines - 1) + "=2\n"));
-        }
+        QByteArray text;
+        QString path;
+        std::optional<QString> value;
+    } cases[] = {
+        {"[HKLM]\nCommands\\Share=/bin/upload --album \\\"Summer days\\\"\n", "HKLM/Commands/Share",
+         "/bin/upload --album \"Summer days\""},
+        {"[HKLM]\nOpen=xdg-open \\\n    --verbose\n", "HKLM/Open", "xdg-open     --verbose"},
+        {"[HKLM]\nOpen=xdg-open \\\r\n--verbose\r\nx=1\r\n", "HKLM/Open", "xdg-open --verbose"},
+        {"[HKLM]\nNote=\"a\nb\" c\nx=1\n", "HKLM/Note", "a\nbc"},
+        {"[HKLM]\nNote=\"a\n;b", "HKLM/Note", "a\n;b"},
+        {"[HKLM]\nList = a , b,\"c \" ; mine\n", "HKLM/List", "a, b, c "},
+        {"[HKLM]\nx=a\\;b\\x41\\101\\q\\t.\n", "HKLM/x", "abAA\t."},
+        {"[HKLM]\nx=  \"  \"  \n", "HKLM/x", "  "},
+        {"[HKLM]\nx=\xC3\\n\xA9\n", "HKLM/x", "\n\u00E9"},
+        {"[HKLM]\nx=@@y\nz=@String(a, b)\n", "HKLM/x", "@y"},
+        {"[HKLM]\nz=@String(a\\, b)\n", "HKLM/z", "a b"},
+        {"[HKLM]\nw=@Rect(1)\n", "HKLM/w", "@Rect(1)"},
+        {"[HKLM\\Sub%20Key]\nDCF%4Eumber%U00e9 = 1\n", "HKLM/Sub Key/DCFNumber\u00E9", "1"},
+        {"[ general ]\nx=1\n[%General]\ny=2\n", "General/y", "2"},
+        {"x=1\n[General]\ny=2\n", "y", "2"},
+        {"\xEF\xBB\xBF[A]\nx=1\n", "A/x", "1"},
+        {"[A]\n\\x=1\n", "A/x", std::nullopt},
+        {"[A]\nx\\=y=1\n", "A/x/=y", "1"},
+        {"[A]\n\"x=y\"=1\n", "A/\"x=y\"", "1"},
+        {"[A] ; mine\nx=1 ; \"\ny=2\n", "A/y", "2"},
+    };
+    for (const auto& [text, path, value] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(IniText(text).Value(path), value);
+        EXPECT_EQ(QtReads(text, path), value);
     }
+    // Qt's reader drops the empty names of a path that it looks up.
+    EXPECT_EQ(IniText("[A]\nB\\x=1\n").Value("/A//B/x/"), "1");
 }
 
-TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
+// The registry's rules: a name in any case, and the later line wins.
+TEST(IniText, ReadsANameGivenTwiceFromTheLaterLine)
+{
+    const struct {
+        QByteArray text;
+        QString value; // of A/B/x, looked up as a/b/X
+        std::size_t later, earlier;
+    } cases[] = {
+        {"[A]\nB\\x=1\nB\\x=2\n", "2", 3, 2},
+        {"[A]\nB\\x=1\nb\\X=2\n", "2", 3, 2},
+        {"[A]\nb\\X=1\nB\\x=2\n", "2", 3, 2},
+        {"[A\\B]\nx=1\n[A]\nb\\X=2\n", "2", 4, 2},
+        {"[a]\nb\\x=1\n[A\\B]\nx=2\n", "2", 4, 2},
+        {"[A\\B]\nX=1\n[a\\b]\nx=2\n", "2", 4, 2},
+        {"[a\\b]\nx=1\n[A]\nB\\X=2\n[B]\ny=3\n", "2", 4, 2},
+        {"[A]\nB\\x=1\n[C]\ny=1\n[a]\nb\\x=2\n", "2", 6, 2},
+    };
+    for (const auto& [text, value, later, earlier] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const IniText read(text);
+        EXPECT_EQ(read.Value("a/b/X"), value);
+        const auto again = read.FirstValueGivenAgain();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->first.number, later);
+        EXPECT_EQ(again->second.number, earlier);
+        // A change lands on the line that counts.
+        const QByteArray changed = *read.Changed({{"A/B/x", "3"}});
+        EXPECT_EQ(IniText(changed).Value("A/B/x"), "3");
+        EXPECT_EQ(changed, QByteArray(text).replace("=2\n", "=3\n"));
+    }
+    EXPECT_FALSE(IniText("[A]\nx=1\n[B]\nx=1\n# x=2\n").FirstValueGivenAgain());
+}
+
+TEST(IniText, ChangesOnlyTheBytesOfTheValue)
 {
     const struct {
         QByteArray text;
@@ -99,21 +150,25 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
     } cases[] = {
         {"\xEF\xBB\xBF[HKCU]\na\\b=1\n", {"HKCU/a/b", "2"}, "\xEF\xBB\xBF[HKCU]\na\\b=2\n"},
         {"[HKCU] ; mine\na=1\n; after\n", {"HKCU/a", "2"}, "[HKCU] ; mine\na=2\n; after\n"},
-        {"[ HKCU ]\n  a = 1\n", {"HKCU/a", "2"}, "[ HKCU ]\na=2\n"},
-        {"[HKCU]\nPl%61yer=mpv\n", {"HKCU/Player", "vlc"}, "[HKCU]\nPlayer=vlc\n"},
-        {"[HKCU]\nMy Key\\Some Name=1\n", {"HKCU/My Key/Some Name", "2"}, "[HKCU]\nMy%20Key\\Some%20Name=2\n"},
+        {"[ HKCU ]\n  a = 1\n", {"HKCU/a", "2"}, "[ HKCU ]\n  a = 2\n"},
+        {"[HKCU]\nPl%61yer=mpv\n", {"HKCU/player", "vlc"}, "[HKCU]\nPl%61yer=vlc\n"},
+        {"[HKCU]\nMy Key\\Some Name=1\n", {"HKCU/My Key/Some Name", "2"}, "[HKCU]\nMy Key\\Some Name=2\n"},
         {"[HKCU\\Software]\na=1\n", {"HKCU/Software/a", "2"}, "[HKCU\\Software]\na=2\n"},
         {"a=1\n[HKCU]\n", {"a", "2"}, "a=2\n[HKCU]\n"},
-        {"[HKCU]\na=1\na=2\n", {"HKCU/a", "3"}, "[HKCU]\na=1\na=3\n"},
-        // On the line from which the reader takes it, in whichever section that stands, however often it is given.
-        {"[HKCU\\Sub]\na=1\n\n[HKCU]\nSub\\a=2\n", {"HKCU/Sub/a", "3"}, "[HKCU\\Sub]\na=3\n\n[HKCU]\nSub\\a=2\n"},
-        {"[HKCU]\nSub\\a=1\n[HKCU\\Sub]\na=2\n", {"HKCU/Sub/a", "3"}, "[HKCU]\nSub\\a=1\n[HKCU\\Sub]\na=3\n"},
-        {"[HKCU\\Sub]\na=0\n[HKCU]\nSub\\a=0\n", {"HKCU/Sub/a", "1"}, "[HKCU\\Sub]\na=1\n[HKCU]\nSub\\a=0\n"},
-        {"[HKCU]\na=0\nb=1\na=0\n", {"HKCU/a", "1"}, "[HKCU]\na=0\nb=1\na=1\n"},
-        // A remark after the value stays, and so do its blanks; the lines that a value took in go with it.
+        {"[HKCU]\nShare=\nb=1\n", {"HKCU/Share", "up"}, "[HKCU]\nShare=up\nb=1\n"},
+        {"[HKCU]\nShare=", {"HKCU/Share", "up"}, "[HKCU]\nShare=up"},
         {"[HKCU]\na=5 ; set by me\n", {"HKCU/a", "6"}, "[HKCU]\na=6 ; set by me\n"},
         {"[HKCU]\na=\"x;y\";mine\n", {"HKCU/a", "z"}, "[HKCU]\na=z;mine\n"},
         {"[HKCU]\na=\"x\n;y\"\nb=1\n", {"HKCU/a", "z"}, "[HKCU]\na=z\nb=1\n"},
+        {"[HKCU]\na=1\\;\\\n", {"HKCU/a", "2"}, "[HKCU]\na=2\n"},
+        {"[HKCU]\na=1\n", {"HKCU/a", "vlc, \"big\""}, "[HKCU]\na=\"vlc, \\\"big\\\"\"\n"},
+        {"[HKCU]\na=1\n", {"HKCU/a", " @x\t"}, "[HKCU]\na=\" @x\\t\"\n"},
+        {"[HKCU]\na=1\n", {"HKCU/a", "@x"}, "[HKCU]\na=@@x\n"},
+        {"[HKCU]\na=1\n",
+         {"HKCU/a", QString::fromUtf16(u"\u00E9\0"
+                                       "1",
+                                       3)},
+         "[HKCU]\na=@String(\xC3\xA9\\0\\x31)\n"},
         // Added at the end of its section, with the text's own line breaks.
         {"[HKCU]\r\na=1\r\n; mine\r\n[HKLM]\r\nb=1",
          {"HKCU/c", "2"},
@@ -121,28 +176,24 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
         {"[HKCU]\r\na=1", {"HKCU/c", "2"}, "[HKCU]\r\na=1\r\nc=2\r\n"},
         {"; mine\r[HKCU]\r", {"HKCU/c", "2"}, "; mine\r[HKCU]\rc=2\r"},
         {"[HKCU]\na=1\n[HKLM]\nb=1\n[ HKCU ]\n", {"HKCU/c", "2"}, "[HKCU]\na=1\n[HKLM]\nb=1\n[ HKCU ]\nc=2\n"},
+        {"[HKCU]\na=1\n[HKCU\\Sub]\nb=1\n", {"HKCU/Sub/c d", "2"}, "[HKCU]\na=1\n[HKCU\\Sub]\nb=1\nc%20d=2\n"},
         {"; mine", {"HKCU/c", "2"}, "; mine\n\n[HKCU]\nc=2\n"},
         {"[HKCU]\na=1\n", {"HKLM/b/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nb\\c=2\n"},
         {"", {"HKCU/c", "x, \"y\""}, "[HKCU]\nc=\"x, \\\"y\\\"\"\n"},
-        // A last line that would run on into what is added is spelt anew, as the reader takes it, with its remark.
-        {"[HKCU]\na=C:\\\n", {"HKCU/c", "2"}, "[HKCU]\na=C:\nc=2\n"},
-        {"[HKCU]\na=1\\;\\\n", {"HKCU/c", "2"}, "[HKCU]\na=1;\\\nc=2\n"},
-        {"[HKCU]\na=1\\;\\\n", {"HKLM/c", "2"}, "[HKCU]\na=1;\\\n\n[HKLM]\nc=2\n"},
-        {"[HKCU]\na=1\\;\\\n", {"HKCU/a", "2"}, "[HKCU]\na=2;\\\n"},
-        {"[HKCU]\na=\"x y", {"HKLM/c", "2"}, "[HKCU]\na=x y\n\n[HKLM]\nc=2\n"},
-        {"[HKCU]\na=C:\\\n\n; mine\n", {"HKLM/c", "2"}, "[HKCU]\na=C:\\\n\n; mine\n\n[HKLM]\nc=2\n"},
-        {"[HKCU]\na=1\n# mine\\", {"HKLM/c", "2"}, "[HKCU]\na=1\n\n[HKLM]\nc=2\n# mine\\"},
+        {"[HKCU]\na=1\n# mine\\", {"HKLM/c", "2"}, "[HKCU]\na=1\n# mine\\\n\n[HKLM]\nc=2\n"},
         {"[HKCU]\nj=\"x\n; mine\nk\"\n[HKLM]\nb=1\n",
          {"HKLM/c", "2"},
          "[HKCU]\nj=\"x\n; mine\nk\"\n[HKLM]\nb=1\nc=2\n"},
-        {"[HKCU]\na=1\n[HKX] \"x\n[HKLM]\n; mine",
-         {"HKLM/c", "2"},
-         "[HKCU]\na=1\n\n[HKLM]\nc=2\n[HKX] \"x\n[HKLM]\n; mine"},
-        // Taken out wherever the reader would find it, and nothing else.
+        // Spelt as the file first spells its first names.
+        {"[HKCU]\nsoftware\\mine\\x=1\nSoftware\\Mine\\y=2\n",
+         {"HKCU/SOFTWARE/MINE/z", "3"},
+         "[HKCU]\nsoftware\\mine\\x=1\nSoftware\\Mine\\y=2\nsoftware\\mine\\z=3\n"},
+        {"[hkcu]\na=1\n", {"HKCU/b", "2"}, "[hkcu]\na=1\nb=2\n"},
+        // Taken out, with every line that gives it, and nothing else.
         {"\xEF\xBB\xBF; mine\n[ HKCU ] ; x\nA%62=1\nc=2\nb=3\n",
          {"HKCU/Ab", std::nullopt},
          "\xEF\xBB\xBF; mine\n[ HKCU ] ; x\nc=2\nb=3\n"},
-        {"[HKCU]\na=1\n[HKLM]\n[HKCU]\na=2", {"HKCU/a", std::nullopt}, "[HKCU]\n[HKLM]\n[HKCU]\n"},
+        {"[HKCU]\na=1\n[HKLM]\n[HKCU]\n  A=2", {"HKCU/a", std::nullopt}, "[HKCU]\n[HKLM]\n[HKCU]\n"},
         {"[HKCU\\Sub]\na=1\n[HKCU]\nSub\\a=\"2\n;\"\nb=1\n",
          {"HKCU/Sub/a", std::nullopt},
          "[HKCU\\Sub]\n[HKCU]\nb=1\n"},
@@ -150,17 +201,63 @@ TEST(IniText, ChangesTheLineFromWhichTheReaderTakesTheValue)
     };
     for (const auto& [text, change, changed] : cases) {
         SCOPED_TRACE(text.toStdString() + " / " + change.path.toStdString());
-        const IniText read = Read(text);
+        const IniText read(text);
         ASSERT_FALSE(read.FirstUnreadableLine());
-        EXPECT_EQ(read.Changed({change}), changed);
+        const auto result = read.Changed({change});
+        EXPECT_EQ(result, changed);
+        if (!result || !change.text)
+            continue;
+        // As the file spells it.
+        for (const auto& [path, value] : IniText(*result).Values()) {
+            if (path.compare(change.path, Qt::CaseInsensitive) == 0) {
+                EXPECT_EQ(QtReads(*result, path), change.text);
+            }
+        }
     }
 }
 
 TEST(IniText, MakesSeveralChangesInTurn)
 {
-    const IniText read = Read("; mine\n[HKCU]\na=1\n");
+    const IniText read("; mine\n[HKCU]\na=1\n");
     EXPECT_EQ(read.Changed({{"HKCU/b", "2"}, {"HKCU/a", std::nullopt}, {"HKCU/b", "3"}, {"HKLM/c", "4"}}),
               "; mine\n[HKCU]\nb=3\n\n[HKLM]\nc=4\n");
+    EXPECT_EQ(IniText("").Changed({{"B/x", "1"}, {"A/y", "2"}, {"B/z", "3"}}), "[B]\nx=1\nz=3\n\n[A]\ny=2\n");
+}
+
+// A line that a "\" or a quotation mark runs on keeps every byte, whatever changes around it, and a new value goes
+// after what it takes in, or before it where it takes in the rest of the file.
+TEST(IniText, AddsNoValueThatALineWouldTakeIn)
+{
+    const QByteArray runOn[] = {"Open=xdg-open \\\n    --verbose", "Note=\"a\n; b\n[c]\nd=e\"", "Dir=C:\\Photos\\"};
+    for (const QByteArray& line : runOn) {
+        SCOPED_TRACE(line.toStdString());
+        const QByteArray asValue = "[A]\n" + line + "\nx=1\n";
+        const QByteArray asLast = "[A]\nx=1\n" + line;
+        for (const QByteArray& text : {asValue, asLast, asLast + '\n'}) {
+            const IniText read(text);
+            ASSERT_FALSE(read.FirstUnreadableLine());
+            const QString name = QString::fromUtf8(line.left(line.indexOf('=')));
+            EXPECT_EQ(read.Value("A/" + name), QtReads(text, "A/" + name));
+            for (const IniChange& change : {IniChange{"A/x", "2"}, IniChange{"A/new", "3"}, IniChange{"B/new", "4"}}) {
+                const auto changed = read.Changed({change});
+                ASSERT_TRUE(changed) << change.path.toStdString();
+                EXPECT_TRUE(changed->contains(line));
+                EXPECT_EQ(QtReads(*changed, change.path), change.text);
+                EXPECT_EQ(QtReads(*changed, "A/" + name), QtReads(text, "A/" + name));
+            }
+        }
+    }
+    // The line that a "\\" runs on ends with a blank line.
+    EXPECT_EQ(IniText("[A]\nDir=C:\\\n").Changed({{"A/new", "1"}}), "[A]\nDir=C:\\\n\nnew=1\n");
+    EXPECT_EQ(IniText("[A]\nDir=C:\\").Changed({{"B/new", "1"}}), "[A]\nDir=C:\\\n\n[B]\nnew=1\n");
+    EXPECT_EQ(IniText("[A]\nDir=C:\\").Changed({{"A/new", "1"}}), "[A]\nDir=C:\\\n\nnew=1\n");
+    EXPECT_EQ(IniText("[A]\nDir=\"C:\n").Changed({{"A/new", "1"}}), "[A]\nnew=1\nDir=\"C:\n");
+    // A new section goes before the one that a quotation left open ends, where there is one.
+    EXPECT_EQ(IniText("[A]\nx=1\n[B] \"\ny=1\n").Changed({{"B/z", "1"}}), "[A]\nx=1\n[B]\nz=1\n\n[B] \"\ny=1\n");
+    const IniText cornered("; mine\nNote=\"x\n[B]\ny=1\n");
+    EXPECT_FALSE(cornered.Changed({{"B/z", "1"}}));
+    EXPECT_EQ(cornered.Changed({{"z", "1"}}), "; mine\nz=1\nNote=\"x\n[B]\ny=1\n");
+    EXPECT_EQ(cornered.LastLineThatRunsOn()->number, 2U);
 }
 
 } // namespace

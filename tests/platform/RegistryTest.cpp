@@ -139,15 +139,12 @@ TEST_F(Registry, AHandEditedFileIsKeptAsTheUserWroteIt)
     } cases[] = {
         {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "; my programs\n[HKEY_LOCAL_MACHINE]\n  # set by hand\n"), ""},
         {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "[HKEY_LOCAL_MACHINE]\noops\n"), "oops"},
-        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=mpv --title \"Summer days"),
-         "Software\\Lumetta\\Commands\\Player=mpv --title \"Summer days"},
-        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=C:\\mpv\\"),
-         "Software\\Lumetta\\Commands\\Player=C:\\mpv\\"},
         {Replaced(own, "[HKEY_LOCAL_MACHINE]\n", "[HKEY_LOCAL_MACHINE\n"), "[HKEY_LOCAL_MACHINE"},
         // A quotation mark that the writer escaped stays within its line, and so does an escaped remark sign.
         {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=mpv --title \\\"x"), ""},
-        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=a\\;b \"c"),
-         "Software\\Lumetta\\Commands\\Player=a\\;b \"c"},
+        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=a\\;b"), ""},
+        {Replaced(own, kPlayer, "Software\\Lumetta\\Commands\\Player=@ByteArray(mpv)"),
+         "Software\\Lumetta\\Commands\\Player=@ByteArray(mpv)"},
     };
     for (const auto& edit : cases) {
         SCOPED_TRACE(edit.file);
@@ -181,7 +178,7 @@ TEST_F(Registry, AChangeLandsOnTheLineFromWhichTheValueIsRead)
         std::string file;
         std::string_view line; // the user's own for the value
         std::u16string_view name;
-        std::string_view changed; // as the writer spells it
+        std::string_view changed; // with the new value in place of the old
     } cases[] = {
         {"\xEF\xBB\xBF" + fresh, kNumber, u"DCFNumber", "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
         {Replaced(fresh, "[HKEY_CURRENT_USER]", "[HKEY_CURRENT_USER] ; my own"), kNumber, u"DCFNumber",
@@ -190,9 +187,9 @@ TEST_F(Registry, AChangeLandsOnTheLineFromWhichTheValueIsRead)
          "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
         {Replaced(fresh, kNumber, "Software\\Halvorn\\Camera\\DCF%4Eumber = dword:1"),
          "Software\\Halvorn\\Camera\\DCF%4Eumber = dword:1", u"DCFNumber",
-         "Software\\Halvorn\\Camera\\DCFNumber=dword:7"},
+         "Software\\Halvorn\\Camera\\DCF%4Eumber = dword:7"},
         {Replaced(fresh, "[HKEY_CURRENT_USER]\n", "[HKEY_CURRENT_USER]\n" + std::string(kSpaced) + "\n"), kSpaced,
-         u"Dial Tone", "Software\\Halvorn\\Camera\\Dial%20Tone=dword:7"},
+         u"Dial Tone", "Software\\Halvorn\\Camera\\Dial Tone=dword:7"},
     };
     for (const auto& [file, line, name, changed] : cases) {
         SCOPED_TRACE(file);
@@ -215,24 +212,39 @@ TEST_F(Registry, AChangeLandsOnTheLineFromWhichTheValueIsRead)
     }
 }
 
-TEST_F(Registry, AValueGivenTwiceIsReadAndChangedWhereTheReaderTakesIt)
+// Whatever the sections and the case: the start says which line counts, once.
+TEST_F(Registry, AValueGivenTwiceIsReadAndChangedOnTheLaterLine)
 {
     ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
     const std::string fresh = Contents(kFile);
     // As INI files are commonly written: a section of the user's own, above the rest.
-    const std::string files[] = {
-        "[HKEY_LOCAL_MACHINE\\Software\\Lumetta\\Commands]\nPlayer=mpv\n\n" + fresh,
-        "; keep me\n[HKEY_CURRENT_USER\\Software\\Halvorn\\Pelorin]\nLoading=dword:0\n\n" + fresh,
+    const struct {
+        std::string file;
+        std::string_view later; // the line that counts, with the start's flag or the player on it
+        std::u16string_view player;
+    } cases[] = {
+        {"[HKEY_LOCAL_MACHINE\\Software\\Lumetta\\Commands]\nPlayer=mpv\n\n" + fresh,
+         "Software\\Lumetta\\Commands\\Player=xdg-open", u"xdg-open"},
+        {fresh + "\n; keep me\n[hkey_local_machine\\software\\lumetta\\commands]\nplayer=mpv\n", "player=mpv", u"mpv"},
+        {"; keep me\n[HKEY_CURRENT_USER\\Software\\Halvorn\\Pelorin]\nLoading=dword:0\n\n" + fresh,
+         "Software\\Halvorn\\Pelorin\\Loading=dword:0", u"xdg-open"},
     };
-    for (const std::string& file : files) {
+    for (const auto& [file, later, player] : cases) {
         SCOPED_TRACE(file);
         Write(kFile, file);
-        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        const std::string said = StartAndStop(DeviceFolder());
+        EXPECT_THAT(said, testing::MatchesRegex("lumetta: line [0-9]+ of .*registry.ini gives again the value of "
+                                                "line [0-9]+ \\(.*\\); the later line counts\n"));
+        EXPECT_THAT(said, testing::HasSubstr("line " + std::to_string(LineNumberOf(file, later)) + " of"));
         EXPECT_EQ(Contents(kFile), file);
-        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), file == files[0] ? u"mpv" : u"xdg-open");
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), player);
+        ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Player", u"vlc"));
         ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
-        EXPECT_EQ(Contents(kFile), file == files[0] ? Replaced(file, "Loading=dword:0", "Loading=dword:1")
-                                                    : Replaced(file, "\nLoading=dword:0", "\nLoading=dword:1"));
+        const std::string changed = Contents(kFile);
+        EXPECT_EQ(std::ranges::count(changed, '\n'), std::ranges::count(file, '\n'));
+        EXPECT_THAT(changed, testing::HasSubstr("Pelorin\\Loading=dword:1\n"));
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Player"), u"vlc");
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading"), 1U);
         EXPECT_EQ(Names(u"\\Windows"), std::vector<std::u16string>{u"registry.ini"});
     }
 }
@@ -273,7 +285,7 @@ TEST_F(Registry, ANameIsTheSameInAnyCase)
     }
 }
 
-// Where the file spells a name in more than one way, the first of its values to spell the most names of a path decides.
+// Where the file spells a name in more than one way, the first of its lines to spell the most names of a path decides.
 TEST_F(Registry, ANameIsSpeltAsTheFileFirstSpellsIt)
 {
     Write(kFile, Contents(kFile) + "\n[HKEY_CURRENT_USER]\nsoftware\\mine\\deeper\\x=dword:3\n"
@@ -287,7 +299,7 @@ TEST_F(Registry, ANameIsSpeltAsTheFileFirstSpellsIt)
     ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"SOFTWARE\\MINE\\VALUE", u"v", 7));
     const std::string file = Contents(kFile);
     for (const std::string_view line :
-         {"software\\mine\\deeper\\z=dword:5\n", "Software\\Mine\\w=dword:6\n", "Software\\Mine\\Value\\v=dword:7\n"})
+         {"software\\mine\\deeper\\z=dword:5\n", "software\\mine\\w=dword:6\n", "software\\mine\\value\\v=dword:7\n"})
         EXPECT_THAT(file, testing::HasSubstr(line));
 }
 
@@ -330,30 +342,129 @@ TEST(RegistryNames, AreFoldedAsTheyAreCompared)
     EXPECT_EQ(apart, 0U);
 }
 
-TEST_F(Registry, AFileRewrittenByTheWriterIsKeptFirst)
+// A quotation left open to the end takes in whatever follows it. Where nothing can be added before it either, the file
+// is left as it is, and that is said once.
+TEST_F(Registry, AFileThatCannotBeChangedInPlaceIsLeftAsItIs)
 {
-    // Nothing can be added to the last section, as its header takes in the rest, nor before all else, as the first
-    // line holds a second byte order mark, which the reader takes for the beginning of a name only there.
-    const std::string cornered = "\xEF\xBB\xBF\xEF\xBB\xBFMine=1\n";
-    const std::string unplaceable = "\n[HKEY_CURRENT_USER] \"x\n";
-    const std::string files[] = {cornered + Contents(kFile) + unplaceable, cornered + unplaceable};
-    for (const std::string& file : files) {
+    const std::string fresh = Contents(kFile);
+    const std::string openHeader = "\n[HKEY_CURRENT_USER] \"x\n";
+    const std::string openValue = "HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x\n";
+    const struct {
+        std::string file;
+        std::string kept; // as it was, where the file is changed
+    } cases[] = {
+        {fresh + openHeader, openHeader},
+        {"; mine\n" + openHeader, openHeader},
+        {"; mine\n" + openValue + fresh, ""},
+    };
+    for (const auto& [file, kept] : cases) {
         SCOPED_TRACE(file);
         for (const std::u16string& name : Names(u"\\Windows"))
             Remove(u"\\Windows\\" + name);
         Write(kFile, file);
-        const std::string errors = StartAndStop(DeviceFolder()) + [&] {
-            testing::internal::CaptureStderr();
-            EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Flag", 1));
-            return testing::internal::GetCapturedStderr();
-        }();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(platform::MountDevice(DeviceFolder()));
+        const bool isChanged = RegistrySetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Flag", 1);
+        EXPECT_EQ(RegistrySetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Other", 1), isChanged);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Names(u"\\Windows"), std::vector<std::u16string>{u"registry.ini"});
+        EXPECT_EQ(isChanged, !kept.empty());
+        if (isChanged) {
+            EXPECT_EQ(errors, "");
+            EXPECT_THAT(Contents(kFile), testing::EndsWith(kept));
+            EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Flag"), 1U);
+            EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+            continue;
+        }
         EXPECT_EQ(errors, "lumetta: " + HostFile("registry.ini") +
-                              " is written anew, as a change cannot be placed among its lines; it is kept as " +
-                              HostFile("registry.ini.old") + "\n");
-        EXPECT_EQ(Contents(u"\\Windows\\registry.ini.old"), file);
-        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"Software\\Mine", u"Flag"), 1U);
-        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+                              " cannot be changed: its line 2 (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x) takes in "
+                              "whatever follows it, so no value can be added after it\n");
+        EXPECT_EQ(Contents(kFile), file);
     }
+}
+
+// As Qt's reader reads them, with every byte kept through a start, a change and a new value: a "\" or a quotation
+// mark left open takes in the lines below, and a new value goes after them, or before it where it takes in the rest.
+TEST_F(Registry, ALineThatRunsOnKeepsEveryByte)
+{
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    const std::string fresh = Contents(kFile);
+    constexpr std::string_view kBluetooth = "Software\\Lumetta\\Commands\\Bluetooth=bluetooth-sendto";
+    constexpr std::string_view kPlayer = "Software\\Lumetta\\Commands\\Player=xdg-open";
+    const struct {
+        std::string file;
+        std::string_view line;    // that runs on
+        std::u16string_view name; // of its value, below the commands
+        std::u16string_view value;
+    } cases[] = {
+        {Replaced(fresh, kBluetooth, "Software\\Lumetta\\Commands\\Bluetooth=bluetooth-sendto \\\n    --verbose"),
+         "Bluetooth=bluetooth-sendto \\\n    --verbose", u"Bluetooth", u"bluetooth-sendto     --verbose"},
+        {Replaced(fresh, kPlayer, "Software\\Lumetta\\Commands\\Player=mpv --title \"Summer\ndays\""),
+         "Player=mpv --title \"Summer\ndays\"", u"Player", u"mpv --title Summer\ndays"},
+        // Edited while the gallery runs, or left so by hand: the last line takes in what follows.
+        {fresh + "Software\\Lumetta\\Commands\\Note=\"Summer days", "Note=\"Summer days", u"Note", u"Summer days"},
+        {fresh + "Software\\Lumetta\\Commands\\Dir=C:\\Photos\\\n", "Dir=C:\\Photos\\\n", u"Dir", u"C:hotos"},
+        {Replaced(fresh, kPlayer, "Software\\Lumetta\\Commands\\Player=mpv --title \"Summer days"),
+         "Player=mpv --title \"Summer days\nSoftware", u"Player", u""},
+        // A file of the user's own, furnished at its first start.
+        {"[HKEY_LOCAL_MACHINE]\nSoftware\\Mine\\Dir=C:\\Photos\\", "Dir=C:\\Photos\\", u"", u""},
+        {"[HKEY_LOCAL_MACHINE]\nSoftware\\Mine\\Note=\"Summer days", "Note=\"Summer days", u"", u""},
+    };
+    for (const auto& [file, line, name, value] : cases) {
+        SCOPED_TRACE(file);
+        Write(kFile, file);
+        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        if (!name.empty()) {
+            const auto read = RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, name);
+            if (value.empty())
+                EXPECT_THAT(ToUtf8(read.value_or(u"")), testing::StartsWith("mpv --title Summer days\n"));
+            else
+                EXPECT_EQ(read, value);
+        }
+        ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Share", u"upload"));
+        ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Mail", u"mutt"));
+        ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, u"Software\\New", u"Value", u"1"));
+        const std::string changed = Contents(kFile);
+        EXPECT_THAT(changed, testing::HasSubstr(std::string(line)));
+        EXPECT_THAT(changed, testing::Not(testing::HasSubstr("C:hotos")));
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Share"), u"upload");
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Mail"), u"mutt");
+        EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, u"Software\\New", u"Value"), u"1");
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+        // Qt's reader reads the same.
+        const QSettings qt(QString::fromStdString(HostFile("registry.ini")), QSettings::IniFormat);
+        EXPECT_EQ(qt.value("HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Mail").toString(), "mutt");
+        if (!name.empty() && !value.empty()) {
+            EXPECT_EQ(qt.value("HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/" + QStringView(name).toString()),
+                      QStringView(value).toString());
+        }
+        EXPECT_EQ(Names(u"\\Windows"), std::vector<std::u16string>{u"registry.ini"});
+    }
+}
+
+// Nothing of the registry depends on the temporary folder.
+TEST_F(Registry, AStartNeedsNoTemporaryFolder)
+{
+    const std::string notAFolder = (ScratchFolder() / "file").string();
+    std::filesystem::create_directories(ScratchFolder());
+    Write(u"\\Windows\\x", "");
+    std::filesystem::copy_file(HostFile("x"), notAFolder);
+    Remove(u"\\Windows\\x");
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    for (const std::string& folder : {(ScratchFolder() / "missing").string(), notAFolder, std::string("/proc")}) {
+        SCOPED_TRACE(folder);
+        setenv("TMPDIR", folder.c_str(), 1);
+        Remove(kFile);
+        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        EXPECT_THAT(Contents(kFile), testing::HasSubstr("Software\\Halvorn\\Pelorin\\Loading=dword:0\n"));
+        EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading"), 1U);
+    }
+    if (before)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST_F(Registry, AHandWrittenFileKeepsItsRemarksFromTheFirstStart)
@@ -418,7 +529,7 @@ TEST_F(Registry, AChangeRewritesOnlyItsOwnLines)
     Write(kFile, edited);
     ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Player", u"vlc, \"big\""));
     EXPECT_EQ(Contents(kFile), Replaced(edited, "Software\\Lumetta\\Commands\\Player = mpv",
-                                        "Software\\Lumetta\\Commands\\Player=\"vlc, \\\"big\\\"\""));
+                                        "Software\\Lumetta\\Commands\\Player = \"vlc, \\\"big\\\"\""));
 
     ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, u"Software\\Microsoft\\Today", u"DPI", 96));
     ASSERT_TRUE(RegistrySetDWORD(HKEY_LOCAL_MACHINE, u"New\\Key", u"Value", 1));
@@ -433,18 +544,22 @@ TEST_F(Registry, AChangeRewritesOnlyItsOwnLines)
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Today", today), ERROR_SUCCESS);
 }
 
-TEST_F(Registry, AWriteThatADamagedFileWouldSwallowKeepsItFirst)
+// Edited while the gallery runs, so that a line cannot be read: what the user wrote waits for the next start.
+TEST_F(Registry, AFileDamagedWhileInUseIsLeftForTheNextStart)
 {
-    // Edited while the gallery runs: the quotation mark takes in the line below it.
-    const std::string edited = Replaced(Contents(kFile), "Software\\Lumetta\\Commands\\Player=xdg-open",
-                                        "Software\\Lumetta\\Commands\\Player=mpv \"x");
+    const std::string edited = Contents(kFile) + "oops\n";
     Write(kFile, edited);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Share", u"upload"));
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::HasSubstr("it is kept as " + HostFile("registry.ini.damaged") + "\n"));
+    EXPECT_FALSE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Share", u"upload"));
+    EXPECT_FALSE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Mail", u"mutt"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lumetta: line " + std::to_string(LineNumberOf(edited, "oops")) + " of " + HostFile("registry.ini") +
+                  " cannot be read (oops), so the registry is not changed until the next start\n");
+    EXPECT_EQ(Contents(kFile), edited);
+    EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Open"), u"xdg-open");
+    EXPECT_THAT(StartAndStop(DeviceFolder()), testing::HasSubstr("it is kept as " + HostFile("registry.ini.damaged")));
     EXPECT_EQ(Contents(u"\\Windows\\registry.ini.damaged"), edited);
-    EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Share"), u"upload");
+    EXPECT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Share", u"upload"));
 }
 
 TEST_F(Registry, AFailedWriteIsReportedAndChangesNothing)

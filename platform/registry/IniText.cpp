@@ -292,6 +292,11 @@ QString Normalized(const QString& path)
     return path.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
+bool HasEmptyName(QStringView path)
+{
+    return path.isEmpty() || path.startsWith(u'/') || path.endsWith(u'/') || path.contains(u"//");
+}
+
 qsizetype NameCount(QStringView path)
 {
     return path.isEmpty() ? 0 : path.count(u'/') + 1;
@@ -417,9 +422,11 @@ void IniText::Read()
         const auto index = static_cast<qsizetype>(m_entries.size());
         m_entries.push_back(entry);
         m_folded.push_back(FoldedPathOf(entry, section < 0 ? QString() : m_foldedSections[section]));
-        // Only "@" begins a value of another type, and an escape may spell one.
+        // Only "@" begins a value of another type, and an escape may spell one. One that no look-up finds is never
+        // read.
         const QByteArrayView value = text.sliced(entry.equals + 1, entry.end - entry.equals - 1);
-        if ((value.contains('@') || value.contains('\\')) && !ValueOf(entry) && !m_unreadable)
+        if ((value.contains('@') || value.contains('\\')) && !HasEmptyName(m_folded.back()) && !ValueOf(entry) &&
+            !m_unreadable)
             m_unreadable = LineAt(entry.start);
         const auto known = m_index.find(m_folded.back());
         if (known == m_index.end()) {

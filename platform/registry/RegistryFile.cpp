@@ -297,20 +297,20 @@ private:
     std::string m_failure;
 };
 
-// A later start tells by its status that the file has changed, and the time of the change keeps the status unique:
-// an inode and a size come again.
+// A later start tells by its status that the file has changed, and other readers by its size and the millisecond of
+// its change: the time of a change is at least a millisecond after the one before, as an inode and a size come again.
 bool Replace(const std::string& fileName, int old, const QByteArray& contents)
 {
+    using namespace std::chrono;
+    constexpr auto kTick = milliseconds(1);
     StagedFile staged(fileName, IfExists::Replace);
     Status before{};
     Status written{};
     if (!staged.Write(contents.data(), contents.size()) || fstat(old, &before) != 0 ||
         fstat(staged.FileDescriptor(), &written) != 0)
         return staged.Commit();
-    if (written.st_mtim.tv_sec < before.st_mtim.tv_sec ||
-        (written.st_mtim.tv_sec == before.st_mtim.tv_sec && written.st_mtim.tv_nsec <= before.st_mtim.tv_nsec)) {
-        using namespace std::chrono;
-        const auto later = seconds(before.st_mtim.tv_sec) + nanoseconds(before.st_mtim.tv_nsec) + milliseconds(1);
+    const auto timeOf = [](const timespec& time) { return seconds(time.tv_sec) + nanoseconds(time.tv_nsec); };
+    if (const auto later = timeOf(before.st_mtim) + kTick; timeOf(written.st_mtim) < later) {
         const timespec times[] = {{0, UTIME_OMIT},
                                   {static_cast<time_t>(duration_cast<seconds>(later).count()),
                                    static_cast<long>((later % seconds(1)).count())}};

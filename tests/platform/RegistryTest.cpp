@@ -9,9 +9,13 @@
 #include <QSettings>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -560,6 +564,64 @@ TEST_F(Registry, AFileDamagedWhileInUseIsLeftForTheNextStart)
     EXPECT_THAT(StartAndStop(DeviceFolder()), testing::HasSubstr("it is kept as " + HostFile("registry.ini.damaged")));
     EXPECT_EQ(Contents(u"\\Windows\\registry.ini.damaged"), edited);
     EXPECT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Share", u"upload"));
+}
+
+// What a hand-over does to the registry: the second start reads and claims the flag, and the running one clears it.
+// None waits for more than the others' changes take.
+void HandOverInTime()
+{
+    constexpr auto kMostTime = std::chrono::seconds(1);
+    const auto begun = std::chrono::steady_clock::now();
+    platform::FurnishRegistry();
+    const bool isDone = RegistryGetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading") &&
+                        RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1) &&
+                        RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", getpid()) &&
+                        RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0);
+    if (!isDone || std::chrono::steady_clock::now() - begun > kMostTime)
+        std::_Exit(EXIT_FAILURE);
+}
+
+TEST_F(Registry, HandOversAtOnceTakeAboutAsLongAsOneAlone)
+{
+    constexpr int kHandOvers = 9;
+    ASSERT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    StartAtOnce(kHandOvers, HandOverInTime);
+    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading"), 0U);
+    EXPECT_EQ(Names(u"\\Windows"), std::vector<std::u16string>{u"registry.ini"});
+}
+
+// Another program's lock: a change goes on as soon as it is let go, and gives up, saying so, after a while.
+TEST_F(Registry, AChangeWaitsForAnotherLockAsLongAsItIsHeld)
+{
+    using namespace std::chrono;
+    constexpr auto kHeld = milliseconds(350);
+    constexpr auto kSoonAfter = milliseconds(40); // less than a look without a watch would be late
+    constexpr auto kPatience = seconds(5);
+    const auto lock = [&] {
+        platform::Descriptor file(open(HostFile("registry.ini").c_str(), O_RDONLY | O_CLOEXEC));
+        EXPECT_EQ(flock(file.Get(), LOCK_EX), 0);
+        return file;
+    };
+    {
+        std::optional<platform::Descriptor> held(lock());
+        const auto begun = steady_clock::now();
+        std::jthread letGo([&] {
+            std::this_thread::sleep_for(kHeld);
+            held.reset();
+        });
+        EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2));
+        const auto took = steady_clock::now() - begun;
+        EXPECT_GE(took, kHeld);
+        EXPECT_LT(took, kHeld + kSoonAfter);
+    }
+    const platform::Descriptor held = lock();
+    testing::internal::CaptureStderr();
+    const auto begun = steady_clock::now();
+    EXPECT_FALSE(RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 3));
+    EXPECT_GE(steady_clock::now() - begun, kPatience);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lumetta: " + HostFile("registry.ini") + " cannot be changed: another program has held it for 5 s\n");
+    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 2U);
 }
 
 TEST_F(Registry, AFailedWriteIsReportedAndChangesNothing)

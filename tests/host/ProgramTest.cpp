@@ -89,15 +89,18 @@ protected:
         return Path(folder + "/it's \"a\" :type.png");
     }
 
-    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1)
+    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1,
+                        bool streamsClosed = false)
     {
         const std::vector<std::string> environment{
             "HOME=" + Path("").toStdString(),   "XDG_RUNTIME_DIR=" + Path("").toStdString(),
             "TMPDIR=" + Path("").toStdString(), "LANG=C.UTF-8",
             "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
-        return m_processes.emplace_back(
-            Words(program, arguments),
-            ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false, .errors = errors});
+        return m_processes.emplace_back(Words(program, arguments),
+                                        ChildProcess::Settings{.environment = environment,
+                                                               .keepsOwnEnvironment = false,
+                                                               .errors = errors,
+                                                               .closesStandardStreams = streamsClosed});
     }
 
     // Runs a tool in the home folder. A failure comes with its output.
@@ -358,6 +361,59 @@ TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
     const Desktop another;
     Start({Path("photos")}, another.Display());
     EXPECT_TRUE(Shows(another, kRed, 100 * 100));
+}
+
+// However standard error is, a line on the way out neither waits for it nor ends the gallery by a signal.
+TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    std::ofstream(Path("photos/notes.txt").toStdString()) << "not a picture\n";
+    constexpr std::chrono::seconds kWithinAnEnd(2);
+    enum class End { NoDisplay, BadOption, NothingShown, WindowDestroyed };
+    const struct {
+        const char* name;
+        End end;
+        bool readerGone; // else a pipe that is full and that nobody reads
+        int status;
+    } cases[] = {
+        {"no display, into a full pipe", End::NoDisplay, false, 2},
+        {"no display, into a pipe whose reader has gone", End::NoDisplay, true, 2},
+        {"a bad option, into a full pipe", End::BadOption, false, 2},
+        {"a bad option, into a pipe whose reader has gone", End::BadOption, true, 2},
+        {"nothing to show, into a full pipe", End::NothingShown, false, 1},
+        {"nothing to show, into a pipe whose reader has gone", End::NothingShown, true, 1},
+        {"its window destroyed, into a full pipe", End::WindowDestroyed, false, 1},
+        {"its window destroyed, into a pipe whose reader has gone", End::WindowDestroyed, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FullPipe> full;
+        platform::Descriptor readerless;
+        if (c.readerGone) {
+            int ends[2] = {-1, -1};
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            close(ends[0]);
+            readerless = platform::Descriptor(ends[1]);
+        } else {
+            full.emplace();
+        }
+        const int errors = c.readerGone ? readerless.Get() : full->Writing();
+        const QStringList arguments = c.end == End::BadOption      ? QStringList{"--wrong"}
+                                      : c.end == End::NothingShown ? QStringList{Path("photos/notes.txt")}
+                                                                   : QStringList{Path("photos")};
+        ChildProcess& process = Start(arguments, c.end == End::NoDisplay ? QString() : desktop.Display(), errors);
+        if (c.end == End::WindowDestroyed) {
+            ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+            desktop.Do({"windowclose", desktop.Windows().value(0)});
+        }
+        if (!process.WaitForEnd(kWithinAnEnd)) {
+            ADD_FAILURE() << "still running";
+            process.Signal(SIGKILL);
+            continue;
+        }
+        EXPECT_EQ(process.ExitStatus(), c.status) << "signal " << process.EndingSignal();
+    }
 }
 
 // As some tools and desktops do. Closed by the window manager, the gallery ends as its user says.

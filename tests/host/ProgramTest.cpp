@@ -416,6 +416,28 @@ TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
     }
 }
 
+// Started from a script as "lumetta >&- 2>&-", the gallery's own files would take the numbers of the streams.
+TEST_F(Program, OpensClosedStandardStreamsOnNothingBeforeItsOwnFiles)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    constexpr std::chrono::seconds kWithinAnEnd(2);
+    ChildProcess& process = Start({Path("photos")}, desktop.Display(), -1, true);
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        const auto opened =
+            std::filesystem::read_symlink(QString("/proc/%1/fd/%2").arg(process.Id()).arg(stream).toStdString());
+        EXPECT_EQ(opened, "/dev/null") << "stream " << stream;
+    }
+
+    // The line of its end goes nowhere, and into none of its files.
+    desktop.Do({"windowclose", desktop.Windows().value(0)});
+    ASSERT_TRUE(process.WaitForEnd(kWithinAnEnd)) << "still running";
+    EXPECT_EQ(process.ExitStatus(), 1) << "signal " << process.EndingSignal();
+    for (const QString& name : QDir(Path("lumetta")).entryList(QDir::Files))
+        EXPECT_EQ(QFileInfo(Path("lumetta/" + name)).size(), 0) << name.toStdString();
+}
+
 // As some tools and desktops do. Closed by the window manager, the gallery ends as its user says.
 TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAtTheNextStart)
 {

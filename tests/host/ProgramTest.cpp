@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <list>
 #include <optional>
@@ -63,6 +64,58 @@ public:
 private:
     xcb_connection_t* m_connection;
     int m_count = 0;
+};
+
+// Another client of the display, which does to the gallery's window what a window manager or a tool may do.
+class OtherClient {
+public:
+    explicit OtherClient(const QString& display)
+        : m_connection(xcb_connect(qPrintable(display), nullptr)),
+          m_screen(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data)
+    {
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    ~OtherClient() { xcb_disconnect(m_connection); }
+
+    // As a window manager minimizes it: it says that the window is an icon, and unmaps it.
+    void Minimize(xcb_window_t window)
+    {
+        constexpr std::uint32_t kIconicState[] = {3, XCB_NONE};
+        const xcb_atom_t state = Atom("WM_STATE");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, kIconicState);
+        xcb_unmap_window(m_connection, window);
+        Sync();
+    }
+
+    // A window of its own over the whole display, with the keyboard.
+    void Cover()
+    {
+        const xcb_window_t cover = xcb_generate_id(m_connection);
+        const std::uint32_t black = m_screen->black_pixel;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, cover, m_screen->root, 0, 0, m_screen->width_in_pixels,
+                          m_screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                          XCB_CW_BACK_PIXEL, &black);
+        xcb_map_window(m_connection, cover);
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, cover, XCB_CURRENT_TIME);
+        Sync();
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    void Sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+    xcb_connection_t* m_connection;
+    xcb_screen_t* m_screen;
 };
 
 class Program : public testing::Test {
@@ -457,6 +510,41 @@ TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAt
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
     EXPECT_EQ(desktop.Windows().size(), 1);
     EXPECT_FALSE(next.HasEnded());
+}
+
+// A hand-over is for the user to see, whatever another program did to the window meanwhile.
+TEST_F(Program, AHandOverShowsTheWindowMappedRaisedAndActiveWhateverAnotherProgramDid)
+{
+    const Desktop desktop;
+    OtherClient other(desktop.Display());
+    const QString pictures[] = {MakePicture("card/red", kRed), MakePicture("card/blue", kBlue)};
+    const QRgb colors[] = {kRed, kBlue};
+    Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    const QString window = desktop.Windows().value(0);
+    const auto focus = [&] { return desktop.Do({"getwindowfocus"}).trimmed(); };
+    const struct {
+        const char* name;
+        std::function<void()> meddle;
+    } cases[] = {
+        {"unmapped",
+         [&] {
+             desktop.Do({"windowunmap", "--sync", window});
+         }},
+        {"minimized", [&] { other.Minimize(window.toUInt()); }},
+        {"covered by another window with the keyboard", [&] { other.Cover(); }},
+    };
+    int shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.meddle();
+        EXPECT_TRUE(Eventually([&] { return focus() != window; }));
+        shown = 1 - shown;
+        EXPECT_EQ(StatusOf(Start({"--card", Path("card"), pictures[shown]})), 0);
+        EXPECT_TRUE(Shows(desktop, colors[shown], 400 * 400));
+        EXPECT_EQ(desktop.Windows(), QStringList{window});
+        EXPECT_TRUE(Eventually([&] { return focus() == window; })) << focus().toStdString();
+    }
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.

@@ -148,6 +148,11 @@ void platform::RaiseScreen()
     host->setWindowState(host->windowState() & ~Qt::WindowMinimized);
     MapAgain(*host);
     host->raise();
+    // An open menu or dropped list is a window of its own, which the user is still to see above it.
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (popup->isVisible() && popup->windowType() == Qt::Popup)
+            popup->raise();
+    }
     host->activateWindow();
     TakeKeyboard(*host);
 }

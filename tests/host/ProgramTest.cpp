@@ -101,6 +101,24 @@ public:
         Sync();
     }
 
+    // The windows in sight, from the back to the front.
+    std::vector<xcb_window_t> Stacking()
+    {
+        std::vector<xcb_window_t> shown;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_screen->root), nullptr);
+        const std::span children(xcb_query_tree_children(tree), tree ? xcb_query_tree_children_length(tree) : 0);
+        for (const xcb_window_t child : children) {
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, child), nullptr);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                shown.push_back(child);
+            std::free(attributes);
+        }
+        std::free(tree);
+        return shown;
+    }
+
 private:
     xcb_atom_t Atom(const char* name)
     {
@@ -545,6 +563,29 @@ TEST_F(Program, AHandOverShowsTheWindowMappedRaisedAndActiveWhateverAnotherProgr
         EXPECT_EQ(desktop.Windows(), QStringList{window});
         EXPECT_TRUE(Eventually([&] { return focus() == window; })) << focus().toStdString();
     }
+}
+
+// The menu stays in front of the window that the hand-over raised, and what is asked comes once the user closes it.
+TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
+{
+    const Desktop desktop;
+    OtherClient other(desktop.Display());
+    MakePicture("card/red", kRed);
+    const QString blue = MakePicture("card/blue", kBlue);
+    Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    const QString window = desktop.Windows().value(0);
+    desktop.Do({"windowfocus", "--sync", window});
+    desktop.Do({"key", "F2"});
+    ASSERT_TRUE(Eventually([&] { return other.Stacking().size() == 2; })) << "no menu";
+
+    EXPECT_EQ(StatusOf(Start({"--card", Path("card"), blue})), 0);
+    const std::vector<xcb_window_t> stacking = other.Stacking();
+    ASSERT_EQ(stacking.size(), 2U) << "the menu has closed";
+    EXPECT_EQ(stacking.front(), window.toUInt()) << "the menu is behind the window";
+
+    desktop.Do({"key", "Escape"});
+    EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.

@@ -49,7 +49,7 @@ bool IsOnMainThread()
 [[noreturn]] void EndNow(const char* reason)
 {
     ending.lock();
-    SayOnStandardErrorAtOnce(reason);
+    SayOnStandardError(reason);
     std::_Exit(kStatus);
 }
 

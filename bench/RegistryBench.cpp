@@ -1,13 +1,16 @@
-// What the size of registry.ini does to a start, which reads it, raises and lowers its flag and looks its values up,
-// and to a change of one value as the gallery makes it: at the furnished file, with 20,000 and 100,000 lines of the
-// user's own, and with a line of 1 MB. Each start is a process of its own, as the gallery's are, and the peak memory of
-// the largest is measured too.
+// What the size of registry.ini does to a start of the gallery, to the registry's part of a start (its reading, its
+// flag raised and lowered, values looked up) and to a change of one value as the gallery makes it: at the furnished
+// file, with 20,000 and 100,000 lines of the user's own, and with a line of 1 MB. Each start is a process of its own,
+// and the peak memory of the gallery's largest is measured too.
 #include "bench/Ratio.h"
 #include "platform/Registry.h"
 #include "platform/files/Mounts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +21,9 @@ constexpr int kManyLines = 20'000;
 constexpr int kMostLines = 100'000;
 constexpr qsizetype kLongLine = 1 << 20;
 constexpr long kMostPeakMebibytes = 80;
-constexpr const char* kStartOption = "--start";
+constexpr const char* kReadOption = "--read";
+// What the gallery's trace says once it has carried out its first request, its window long shown.
+constexpr std::string_view kStarted = "Initailize() : done";
 
 constexpr std::u16string_view kCamera = u"Software\\Halvorn\\Camera";
 constexpr std::u16string_view kPelorin = u"Software\\Halvorn\\Pelorin";
@@ -38,8 +43,8 @@ QByteArray WithLongLine(const QByteArray& furnished)
     return furnished + "Software\\Other\\Long=" + QByteArray(kLongLine, 'x') + '\n';
 }
 
-// What a start does to the registry before its window shows.
-int Start(const char* device)
+// What a start does to the registry.
+int Read(const char* device)
 {
     if (!platform::MountDevice(device))
         return EXIT_FAILURE;
@@ -66,22 +71,55 @@ Device MakeDevice(const QByteArray& text)
     return device;
 }
 
-// Each start in a new process, from the program's own file; gives the peak memory of the last, in KiB.
-void StartInProcess(benchmark::State& state, const QByteArray& text, long* peak)
+// The registry's part in a new process, from this program's own file.
+void ReadInProcess(benchmark::State& state, const QByteArray& text)
 {
     const Device device = MakeDevice(text);
     const std::string folder = device.folder.path().toStdString();
     for (auto _ : state) {
         const pid_t child = fork();
         if (child == 0) {
-            execl("/proc/self/exe", "bench-registry", kStartOption, folder.c_str(), nullptr);
+            execl("/proc/self/exe", "bench-registry", kReadOption, folder.c_str(), nullptr);
             std::_Exit(EXIT_FAILURE);
         }
         int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
             WEXITSTATUS(status) != EXIT_SUCCESS)
             state.SkipWithError("the start failed");
+    }
+}
+
+// The gallery itself, on a screen of no display, until it has browsed the camera's folder; then it is ended. Every
+// start after the first finds the start's flag in the file, as a user's do. Gives the peak memory of the last, in KiB.
+void StartGallery(benchmark::State& state, const QByteArray& text, long* peak)
+{
+    const Device device = MakeDevice(text);
+    const std::string folder = device.folder.path().toStdString();
+    const std::string runtime = "XDG_RUNTIME_DIR=" + folder;
+    for (auto _ : state) {
+        std::array<int, 2> ends{};
+        if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(ends[1], STDERR_FILENO);
+            const char* environment[] = {"QT_QPA_PLATFORM=offscreen", runtime.c_str(), "LANG=C.UTF-8", nullptr};
+            execle(LUMETTA_PROGRAM, "lumetta", "--trace", "--device", folder.c_str(), nullptr, environment);
+            std::_Exit(EXIT_FAILURE);
+        }
+        close(ends[1]);
+        std::string said;
+        std::array<char, 4096> part{};
+        for (ssize_t count = 0;
+             said.find(kStarted) == std::string::npos && (count = read(ends[0], part.data(), part.size())) > 0;)
+            said.append(part.data(), count);
+        kill(child, SIGKILL);
+        close(ends[0]);
+        rusage usage{};
+        if (child < 0 || wait4(child, nullptr, 0, &usage) != child || said.find(kStarted) == std::string::npos)
+            state.SkipWithError("the gallery did not start");
         if (peak)
             *peak = usage.ru_maxrss;
     }
@@ -102,8 +140,8 @@ void Change(benchmark::State& state, const QByteArray& text)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string_view(argv[1]) == kStartOption)
-        return Start(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == kReadOption)
+        return Read(argv[2]);
 
     QByteArray furnished;
     {
@@ -121,20 +159,24 @@ int main(int argc, char** argv)
     };
     long peak = -1;
     for (const auto& [name, text] : files) {
-        benchmark::RegisterBenchmark(("start " + name).c_str(), StartInProcess, text,
+        benchmark::RegisterBenchmark(("start " + name).c_str(), StartGallery, text,
                                      name == files[2].first ? &peak : nullptr)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+        benchmark::RegisterBenchmark(("read " + name).c_str(), ReadInProcess, text)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
         benchmark::RegisterBenchmark(("change " + name).c_str(), Change, text)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
     }
-    // A start with five times the lines costs at most about five times as much, and a line of 1 MB no more than the
-    // lines of the same size.
+    // A start with 100,000 more lines takes at most three times as long; the registry's part of it, and a change, with
+    // five times the lines at most about five times as much, and with a line of 1 MB no more than with lines of the
+    // same size.
     const std::vector<Ratio> ratios = {
-        {"start 100000 lines", "start furnished", 3},       {"start 100000 lines", "start 20000 lines", 6},
-        {"change 100000 lines", "change 20000 lines", 6},   {"start a line of 1 MB", "start 20000 lines", 2},
-        {"change a line of 1 MB", "change 20000 lines", 2},
+        {"start 100000 lines", "start furnished", 3},     {"start a line of 1 MB", "start furnished", 2},
+        {"read 100000 lines", "read 20000 lines", 6},     {"read a line of 1 MB", "read 20000 lines", 2},
+        {"change 100000 lines", "change 20000 lines", 6}, {"change a line of 1 MB", "change 20000 lines", 2},
     };
     const int status = RunAndPrintRatios(argc, argv, ratios);
     const long mebibytes = peak / 1024;

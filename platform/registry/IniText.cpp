@@ -89,7 +89,8 @@ QByteArray EscapedName(QStringView name)
         const char16_t ch = qch.unicode();
         if (ch == '/') {
             bytes += '\\';
-        } else if ((ch < 0x80 && std::isalnum(ch)) || ch == '_' || ch == '-' || ch == '.') {
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                   ch == '-' || ch == '.') {
             bytes += static_cast<char>(ch);
         } else if (ch <= 0xFF) {
             bytes += '%';
@@ -119,17 +120,9 @@ struct Unescaped {
 // A value's bytes as the reader takes them: escapes, quotation marks and commas. A UTF-8 sequence may span an escape.
 Unescaped UnescapedText(QByteArrayView bytes)
 {
-    static constexpr std::array<std::pair<char, char>, 11> kEscapes{{{'a', '\a'},
-                                                                     {'b', '\b'},
-                                                                     {'f', '\f'},
-                                                                     {'n', '\n'},
-                                                                     {'r', '\r'},
-                                                                     {'t', '\t'},
-                                                                     {'v', '\v'},
-                                                                     {'"', '"'},
-                                                                     {'?', '?'},
-                                                                     {'\'', '\''},
-                                                                     {'\\', '\\'}}};
+    // Each escaped letter and what it stands for.
+    static constexpr std::string_view kEscaped = "abfnrtv\"?'\\";
+    static constexpr std::string_view kEscapes = "\a\b\f\n\r\t\v\"?'\\";
     Unescaped result;
     QString& text = result.text;
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
@@ -154,6 +147,12 @@ Unescaped UnescapedText(QByteArrayView bytes)
         chopLimit = text.size();
         return at < size;
     };
+    // Where the text ends in an escape, its blanks stay.
+    const auto ended = [&] {
+        if (result.isList)
+            result.items.append(text);
+        return result;
+    };
     const auto isHex = [](char ch) { return IsHexDigit(static_cast<unsigned char>(ch)); };
     const auto isOctal = [](char ch) { return ch >= '0' && ch <= '7'; };
     skipBlanks();
@@ -161,20 +160,17 @@ Unescaped UnescapedText(QByteArrayView bytes)
         const char ch = bytes[at];
         if (ch == '\\') {
             if (++at >= size)
-                return result.isList ? (result.items.append(text), result) : result;
+                return ended();
             const char escaped = bytes[at++];
-            const auto code = std::ranges::find(kEscapes, escaped, &std::pair<char, char>::first);
-            if (code != kEscapes.end()) {
-                text += QLatin1Char(code->second);
+            if (const auto code = kEscaped.find(escaped); code != std::string_view::npos) {
+                text += QLatin1Char(kEscapes[code]);
             } else if (escaped == 'x') {
-                if (at >= size)
-                    return result.isList ? (result.items.append(text), result) : result;
-                if (isHex(bytes[at]) && !number(4, isHex))
-                    return result.isList ? (result.items.append(text), result) : result;
+                if (at >= size || (isHex(bytes[at]) && !number(4, isHex)))
+                    return ended();
             } else if (isOctal(escaped)) {
                 --at;
                 if (!number(3, isOctal))
-                    return result.isList ? (result.items.append(text), result) : result;
+                    return ended();
             } else if (IsLineBreak(escaped) && at < size && IsLineBreak(bytes[at]) && bytes[at] != escaped) {
                 ++at;
             }
@@ -203,9 +199,7 @@ Unescaped UnescapedText(QByteArrayView bytes)
     }
     if (!isQuoted)
         ChopBlanks(text, chopLimit);
-    if (result.isList)
-        result.items.append(text);
-    return result;
+    return ended();
 }
 
 // How many items the reader makes of the arguments that follow the opening parenthesis at `open`.
@@ -252,19 +246,12 @@ QByteArray EscapedText(const QString& value)
             continue;
         }
         escapeNextIfDigit = false;
-        static constexpr std::array<std::pair<char16_t, const char*>, 10> kEscapes{{{'\0', "\\0"},
-                                                                                    {'\a', "\\a"},
-                                                                                    {'\b', "\\b"},
-                                                                                    {'\f', "\\f"},
-                                                                                    {'\n', "\\n"},
-                                                                                    {'\r', "\\r"},
-                                                                                    {'\t', "\\t"},
-                                                                                    {'\v', "\\v"},
-                                                                                    {'"', "\\\""},
-                                                                                    {'\\', "\\\\"}}};
-        if (const auto code = std::ranges::find(kEscapes, ch, &std::pair<char16_t, const char*>::first);
-            code != kEscapes.end()) {
-            bytes += code->second;
+        using namespace std::literals;
+        static constexpr std::u16string_view kEscaped = u"\0\a\b\f\n\r\t\v\"\\"sv;
+        static constexpr std::string_view kEscapes = "0abfnrtv\"\\";
+        if (const auto code = kEscaped.find(ch); code != std::u16string_view::npos) {
+            bytes += '\\';
+            bytes += kEscapes[code];
             escapeNextIfDigit = ch == '\0';
         } else if (ch <= 0x1F) {
             bytes += "\\x" + QByteArray::number(ch, 16);
@@ -340,9 +327,8 @@ void IniText::Read()
     m_lineBreak = LineBreakAt(text, std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin());
     // About as many values as the text has lines.
     const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
-    m_index.reserve(lines);
     m_entries.reserve(lines);
-    m_folded.reserve(lines);
+    m_folded.reserve(size);
     qsizetype section = -1;
     for (qsizetype at = m_start;;) {
         // Blanks and whole remarks.
@@ -409,7 +395,7 @@ void IniText::Read()
             section = entry.section = static_cast<qsizetype>(m_sections.size());
             m_sections.push_back(prefix);
             m_foldedSections.push_back(prefix.toCaseFolded());
-            m_folded.push_back(m_foldedSections.back());
+            AddFolded(entry, m_foldedSections.back());
             m_entries.push_back(entry);
             continue;
         }
@@ -419,21 +405,27 @@ void IniText::Read()
             continue;
         }
         entry.section = section;
-        const auto index = static_cast<qsizetype>(m_entries.size());
+        AddFolded(entry, section < 0 ? QString() : m_foldedSections[section]);
         m_entries.push_back(entry);
-        m_folded.push_back(FoldedPathOf(entry, section < 0 ? QString() : m_foldedSections[section]));
         // Only "@" begins a value of another type, and an escape may spell one. One that no look-up finds is never
         // read.
         const QByteArrayView value = text.sliced(entry.equals + 1, entry.end - entry.equals - 1);
-        if ((value.contains('@') || value.contains('\\')) && !HasEmptyName(m_folded.back()) && !ValueOf(entry) &&
+        if ((value.contains('@') || value.contains('\\')) && !HasEmptyName(FoldedOf(entry)) && !ValueOf(entry) &&
             !m_unreadable)
             m_unreadable = LineAt(entry.start);
-        const auto known = m_index.find(m_folded.back());
+    }
+    // Now that the folded paths stay where they are.
+    m_index.reserve(std::ssize(m_entries));
+    for (qsizetype index = 0; index < std::ssize(m_entries); ++index) {
+        Entry& entry = m_entries[index];
+        if (entry.isHeader)
+            continue;
+        const auto known = m_index.find(FoldedOf(entry));
         if (known == m_index.end()) {
-            m_index.insert(m_folded.back(), index);
+            m_index.insert(FoldedOf(entry), index);
             continue;
         }
-        m_entries.back().earlier = *known;
+        entry.earlier = static_cast<Position>(*known);
         if (!m_givenAgain)
             m_givenAgain = {index, *known};
         *known = index;
@@ -441,32 +433,38 @@ void IniText::Read()
 }
 
 // Most names are ASCII with nothing to decode, and are folded as they are read.
-QString IniText::FoldedPathOf(const Entry& entry, const QString& foldedSection) const
+void IniText::AddFolded(Entry& entry, const QString& foldedSection)
 {
-    const QByteArrayView name = QByteArrayView(m_contents).sliced(entry.start, NameEnd(entry) - entry.start);
-    if (std::ranges::any_of(name, [](char ch) { return ch == '%' || static_cast<unsigned char>(ch) >= 0x80; }))
-        return PathOf(entry).toCaseFolded();
-    QString folded(foldedSection.size() + name.size(), Qt::Uninitialized);
-    std::ranges::copy(foldedSection, folded.begin());
-    std::ranges::transform(name, folded.begin() + foldedSection.size(), [](char ch) {
-        return QChar(ch == '\\' ? '/' : ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    });
-    return folded;
+    entry.folded = static_cast<Position>(m_folded.size());
+    m_folded += foldedSection;
+    const QByteArrayView name = entry.isHeader ? QByteArrayView() : NameOf(entry);
+    if (std::ranges::any_of(name, [](char ch) { return ch == '%' || static_cast<unsigned char>(ch) >= 0x80; })) {
+        m_folded += UnescapedName(name).toCaseFolded();
+    } else {
+        const qsizetype at = m_folded.size();
+        m_folded.resize(at + name.size());
+        std::ranges::transform(name, m_folded.begin() + at, [](char ch) {
+            return QChar(ch == '\\' ? '/' : ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        });
+    }
+    entry.foldedSize = static_cast<Position>(m_folded.size() - entry.folded);
 }
 
-qsizetype IniText::NameEnd(const Entry& entry) const
+QStringView IniText::FoldedOf(const Entry& entry) const
 {
-    qsizetype nameEnd = entry.equals;
-    while (nameEnd > entry.start && (m_contents[nameEnd - 1] == ' ' || m_contents[nameEnd - 1] == '\t'))
-        --nameEnd;
-    return nameEnd;
+    return QStringView(m_folded).sliced(entry.folded, entry.foldedSize);
+}
+
+// Blanks around it are cut as the reader cuts them, which also takes vertical tabs and form feeds for blanks here.
+QByteArrayView IniText::NameOf(const Entry& entry) const
+{
+    return QByteArrayView(m_contents).sliced(entry.start, entry.equals - entry.start).trimmed();
 }
 
 QString IniText::PathOf(const Entry& entry) const
 {
-    const qsizetype nameEnd = NameEnd(entry);
     const QString section = entry.section < 0 ? QString() : m_sections[entry.section];
-    return section + UnescapedName(QByteArrayView(m_contents).sliced(entry.start, nameEnd - entry.start));
+    return section + UnescapedName(NameOf(entry));
 }
 
 std::optional<QString> IniText::ValueOf(const Entry& entry) const
@@ -517,8 +515,7 @@ std::optional<QString> IniText::Value(const QString& path) const
 bool IniText::HasValuesBelow(const QString& key) const
 {
     const QString folded = Normalized(key).toCaseFolded() + u'/';
-    return std::any_of(m_index.keyBegin(), m_index.keyEnd(),
-                       [&](const QString& path) { return path.startsWith(folded); });
+    return std::any_of(m_index.keyBegin(), m_index.keyEnd(), [&](QStringView path) { return path.startsWith(folded); });
 }
 
 std::vector<std::pair<QString, QString>> IniText::Values() const
@@ -526,7 +523,7 @@ std::vector<std::pair<QString, QString>> IniText::Values() const
     std::vector<std::pair<QString, QString>> values;
     for (qsizetype index = 0; index < std::ssize(m_entries); ++index) {
         const Entry& entry = m_entries[index];
-        if (entry.isHeader || m_index.value(m_folded[index]) != index)
+        if (entry.isHeader || m_index.value(FoldedOf(entry)) != index)
             continue;
         if (auto value = ValueOf(entry))
             values.emplace_back(PathOf(entry), *std::move(value));
@@ -550,7 +547,7 @@ QString IniText::Respelt(const QString& path, const QString& folded) const
     for (qsizetype index = 0; index < std::ssize(m_entries) && best < most; ++index) {
         if (m_entries[index].isHeader)
             continue;
-        if (const qsizetype shared = std::min(SharedNames(m_folded[index], folded), most); shared > best) {
+        if (const qsizetype shared = std::min(SharedNames(FoldedOf(m_entries[index]), folded), most); shared > best) {
             best = shared;
             bestEntry = index;
         }
@@ -572,10 +569,10 @@ std::optional<qsizetype> IniText::InsertionFor(const QString& folded, qsizetype&
     const bool isTopLevel = NameCount(folded) == 1;
     for (qsizetype index = 0; index < std::ssize(m_entries); ++index) {
         const Entry& entry = m_entries[index];
-        const QString& prefix = m_folded[index];
+        const QStringView prefix = FoldedOf(entry);
         if (!entry.isHeader || entry.runsOn || prefix.isEmpty() || !folded.startsWith(prefix))
             continue;
-        if (const qsizetype count = NameCount(QStringView(prefix).chopped(1)); count >= names) {
+        if (const qsizetype count = NameCount(prefix.chopped(1)); count >= names) {
             names = count;
             header = index;
         }

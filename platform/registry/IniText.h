@@ -26,6 +26,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,8 @@ private:
         bool endsInEscape; // a "\" is the last byte of the text
         Position section;  // of m_sections: its own for a header, the one in force for a value; -1 for the top level
         Position earlier = -1; // the entry that gave the value before
+        Position folded;       // where m_folded holds its path folded, or its section's for a header
+        Position foldedSize;
     };
     struct Edit;
     std::optional<std::vector<Edit>> Edits(const std::vector<IniChange>& changes) const;
@@ -98,8 +101,9 @@ private:
     void Read();
     std::optional<QString> ValueOf(const Entry& entry) const;
     QString PathOf(const Entry& entry) const;
-    QString FoldedPathOf(const Entry& entry, const QString& foldedSection) const;
-    qsizetype NameEnd(const Entry& entry) const;
+    void AddFolded(Entry& entry, const QString& foldedSection);
+    QStringView FoldedOf(const Entry& entry) const;
+    QByteArrayView NameOf(const Entry& entry) const;
     IniLine LineAt(qsizetype position) const;
     QString Respelt(const QString& path, const QString& folded) const;
     std::optional<qsizetype> InsertionFor(const QString& folded, qsizetype& names) const;
@@ -110,10 +114,10 @@ private:
     std::vector<Entry> m_entries;
     std::vector<QString> m_sections; // of the headers, each name with a "/" after it; the top level has none
     std::vector<QString> m_foldedSections;
-    std::vector<QString> m_folded; // of each entry's path, or section for a header
+    QString m_folded; // the entries' paths folded, one after the other, in one block for a file of many
     std::optional<IniLine> m_unreadable;
     std::optional<std::pair<qsizetype, qsizetype>> m_givenAgain; // the later entry and the earlier one
-    QHash<QString, qsizetype> m_index;                           // the entry that counts for each folded path
+    QHash<QStringView, qsizetype> m_index;                       // the entry that counts for each folded path
 };
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -140,21 +141,23 @@ std::string LineOf(const std::string& fileName, const IniLine& line)
 
 std::optional<QByteArray> ReadAll(int file)
 {
+    constexpr qsizetype kChunk = 1 << 16;
+    Status status{};
+    if (fstat(file, &status) != 0)
+        return FailWithErrno(), std::nullopt;
+    if (static_cast<std::uint64_t>(status.st_size) > kLargestWholeFile)
+        return Fail(ERROR_NOT_ENOUGH_MEMORY), std::nullopt;
     QByteArray contents;
+    contents.reserve(status.st_size + kChunk);
     for (;;) {
-        constexpr qsizetype kChunk = 1 << 16;
         const qsizetype size = contents.size();
         if (static_cast<std::uint64_t>(size) > kLargestWholeFile)
             return Fail(ERROR_NOT_ENOUGH_MEMORY), std::nullopt;
         contents.resize(size + kChunk);
         const ssize_t count = read(file, contents.data() + size, kChunk);
-        if (count < 0 && errno == EINTR) {
-            contents.resize(size);
-            continue;
-        }
-        if (count < 0)
+        contents.resize(size + std::max<ssize_t>(count, 0));
+        if (count < 0 && errno != EINTR)
             return FailWithErrno(), std::nullopt;
-        contents.resize(size + count);
         if (count == 0)
             return contents;
     }
@@ -363,10 +366,10 @@ std::optional<std::string> SetAside(const std::string& fileName)
 // The keys and values of a new registry that the file does not have yet, in the order of the writer of the format.
 std::vector<IniChange> MissingDefaults(const IniText& text)
 {
-    std::vector<IniChange> missing;
+    std::map<QString, QString> missing;
     const auto addIfMissing = [&](const QString& path, const QString& value) {
         if (!text.Value(path))
-            missing.push_back({path, value});
+            missing.emplace(path, value);
     };
     for (const Default& value : kDefaults)
         addIfMissing(value.path, value.text);
@@ -374,8 +377,10 @@ std::vector<IniChange> MissingDefaults(const IniText& text)
         addIfMissing("HKEY_LOCAL_MACHINE/" + ToQt(kCommandsKey).replace('\\', '/') + '/' + ToQt(command.name),
                      ToQt(command.byDefault));
     }
-    std::ranges::sort(missing, {}, &IniChange::path);
-    return missing;
+    std::vector<IniChange> changes;
+    for (const auto& [path, value] : missing)
+        changes.push_back({path, value});
+    return changes;
 }
 
 } // namespace

@@ -121,16 +121,19 @@ bool AreRulesAlike(const QByteArray& file, const Reading& reading)
            !IniText(file).FirstValueGivenAgain() && !file.contains("@Variant(") && !file.contains("@DateTime(");
 }
 
-// Every line of one is in the other, in order; a last line may gain a line break.
+// Every line of one is in the other, in order: a last line may gain a line break, and a line that ends in CR may run
+// into an LF added after it, with every byte kept.
 bool KeepsLines(const QByteArray& fewer, const QByteArray& more)
 {
     const QByteArrayList few = LinesOf(fewer);
     const QByteArrayList many = LinesOf(more);
     qsizetype next = 0;
     for (qsizetype index = 0; index < few.size(); ++index) {
+        const QByteArray& kept = few[index];
         const bool isLast = index + 1 == few.size();
         const auto found = std::find_if(many.begin() + next, many.end(), [&](const QByteArray& line) {
-            return line == few[index] || (isLast && WithoutBreak(line) == few[index]);
+            return line == kept || (kept.endsWith('\r') && line == kept + '\n') ||
+                   (isLast && WithoutBreak(line) == kept);
         });
         if (found == many.end())
             return false;
@@ -158,6 +161,29 @@ void ExpectOnlyItsLineChanged(Reader& reader, const QByteArray& before, const QB
     without.removeAt(same);
     EXPECT_NE(TextOf(reader.Read(without.join()).values.value(path)), text);
     ++g_counts.changed;
+}
+
+// The bytes of a value as the registry gives them: a number, bytes in hexadecimal, or a text with its terminator.
+QByteArray BytesOf(const QString& text)
+{
+    if (text.startsWith(u"hex:"))
+        return QByteArray::fromHex(text.sliced(4).toLatin1());
+    bool isNumber = false;
+    const auto number =
+        static_cast<std::uint32_t>(text.sliced(std::min<qsizetype>(6, text.size())).toLongLong(&isNumber));
+    if (text.startsWith(u"dword:"))
+        return isNumber ? QByteArray(reinterpret_cast<const char*>(&number), sizeof number) : QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+}
+
+// The registry reads every value of the file as Qt's reader does, also from what it kept of its own change.
+void ExpectReadAlike(const Values& values)
+{
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        const QByteArray bytes = BytesOf(TextOf(*value));
+        if (!bytes.isEmpty())
+            EXPECT_EQ(RegistryFile().Read(value.key()), bytes) << value.key().toStdString();
+    }
 }
 
 // Every value of one reads the same in the other, but for those named.
@@ -230,17 +256,14 @@ TEST_F(DeviceTest, Registry)
         if (!isAlike)
             return;
         const IniText text(file);
-        for (auto value = written.values.begin(); value != written.values.end(); ++value) {
+        for (auto value = written.values.begin(); value != written.values.end(); ++value)
             EXPECT_EQ(text.Value(value.key()), TextOf(*value)) << value.key().toStdString();
-            const QString read = TextOf(*value);
-            if (!read.startsWith(u"dword:") && !read.startsWith(u"hex:"))
-                EXPECT_EQ(RegistryFile().Read(value.key()), Utf16Of(read)) << value.key().toStdString();
-        }
         ++g_counts.alike;
 
         const QByteArray furnished = ContentsOf(*this);
         const Values before = reader.Read(furnished).values;
         ExpectSameValues(written.values, before, {});
+        ExpectReadAlike(before);
         EXPECT_TRUE(KeepsLines(file, furnished));
         ++g_counts.furnished;
 
@@ -259,6 +282,7 @@ TEST_F(DeviceTest, Registry)
             const Values after = reader.Read(changed).values;
             EXPECT_EQ(TextOf(after.value(*own)), numberText);
             ExpectSameValues(before, after, {*own});
+            ExpectReadAlike(after);
             ExpectOnlyItsLineChanged(reader, furnished, changed, *own, numberText);
         }
 
@@ -272,6 +296,7 @@ TEST_F(DeviceTest, Registry)
             const Values read = reader.Read(after).values;
             EXPECT_EQ(RegistryFile().Read(added), Utf16Of(addedText));
             ExpectSameValues(beforeAdded, read, {added});
+            ExpectReadAlike(read);
             EXPECT_TRUE(KeepsLines(beforeAdding, after)) << after.toStdString();
             ++g_counts.added;
         }
@@ -283,6 +308,7 @@ TEST_F(DeviceTest, Registry)
             EXPECT_FALSE(RegistryFile().Read(*own));
             const QString mark = own->left(own->lastIndexOf(u'/')) + "/-";
             ExpectSameValues(beforeRemoved, read, {*own, mark});
+            ExpectReadAlike(read);
             ++g_counts.removed;
         }
     });

@@ -95,6 +95,7 @@ TEST(IniText, ReadsAValueAsQtsReaderDoes)
         {"x=1\n[General]\ny=2\n", "y", "2"},
         {"\xEF\xBB\xBF[A]\nx=1\n", "A/x", "1"},
         {"[A]\n\\x=1\n", "A/x", std::nullopt},
+        {"[A]\n\vx\f =\v1\v\n", "A/x", "\v1\v"},
         {"[A]\nx\\=y=1\n", "A/x/=y", "1"},
         {"[A]\n\"x=y\"=1\n", "A/\"x=y\"", "1"},
         {"[A] ; mine\nx=1 ; \"\ny=2\n", "A/y", "2"},

@@ -273,6 +273,13 @@ QByteArray LineBreakAt(QByteArrayView text, qsizetype at)
     return text.sliced(at).startsWith("\r\n") ? QByteArray("\r\n") : QByteArray(1, text[at]);
 }
 
+// Whether a change before took the value out.
+bool IsRemoved(const QHash<qsizetype, std::optional<QString>>& changes, qsizetype entry)
+{
+    const auto change = changes.constFind(entry);
+    return change != changes.cend() && !change->has_value();
+}
+
 // The reader drops the empty names of a path that it looks up.
 QString Normalized(const QString& path)
 {
@@ -380,8 +387,8 @@ void IniText::Read()
         const QByteArrayView said = text.sliced(entry.start, entry.end - entry.start);
         if (said.startsWith('[')) {
             qsizetype close = said.indexOf(']');
-            if (close < 0 && !m_unreadable)
-                m_unreadable = LineAt(entry.start);
+            if (close < 0)
+                NoteUnreadable(entry.start);
             close = close < 0 ? said.size() : close;
             const QByteArrayView name = said.first(close).sliced(1).trimmed();
             QString prefix;
@@ -400,8 +407,7 @@ void IniText::Read()
             continue;
         }
         if (entry.equals < 0) {
-            if (!m_unreadable)
-                m_unreadable = LineAt(entry.start);
+            NoteUnreadable(entry.start);
             continue;
         }
         entry.section = section;
@@ -410,9 +416,8 @@ void IniText::Read()
         // Only "@" begins a value of another type, and an escape may spell one. One that no look-up finds is never
         // read.
         const QByteArrayView value = text.sliced(entry.equals + 1, entry.end - entry.equals - 1);
-        if ((value.contains('@') || value.contains('\\')) && !HasEmptyName(FoldedOf(entry)) && !ValueOf(entry) &&
-            !m_unreadable)
-            m_unreadable = LineAt(entry.start);
+        if ((value.contains('@') || value.contains('\\')) && !HasEmptyName(FoldedOf(entry)) && !ValueOf(entry))
+            NoteUnreadable(entry.start);
     }
     // Now that the folded paths stay where they are.
     m_index.reserve(std::ssize(m_entries));
@@ -430,6 +435,13 @@ void IniText::Read()
             m_givenAgain = {index, *known};
         *known = index;
     }
+}
+
+// The first one counts.
+void IniText::NoteUnreadable(qsizetype position)
+{
+    if (!m_unreadable)
+        m_unreadable = LineAt(position);
 }
 
 // Most names are ASCII with nothing to decode, and are folded as they are read.
@@ -489,7 +501,8 @@ IniLine IniText::LineAt(qsizetype position) const
     std::size_t number = 1;
     qsizetype lineStart = 0;
     for (qsizetype at = 0; at < position; ++at) {
-        if (IsLineBreak(text[at]) && !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+        const bool isFirstOfAPair = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+        if (IsLineBreak(text[at]) && !isFirstOfAPair) {
             ++number;
             lineStart = at + 1;
         }
@@ -640,7 +653,7 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
             else
                 added.erase(known);
         } else if (const auto index = m_index.constFind(folded);
-                   index != m_index.cend() && !(onEntries.contains(*index) && !onEntries[*index])) {
+                   index != m_index.cend() && !IsRemoved(onEntries, *index)) {
             onEntries[*index] = change.text;
         } else if (change.text) {
             added.push_back({Respelt(path, folded), folded, *change.text});
@@ -650,7 +663,8 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
     std::vector<Edit> edits;
     for (auto change = onEntries.cbegin(); change != onEntries.cend(); ++change) {
         const Entry& entry = m_entries[change.key()];
-        if (!change.value()) {
+        const std::optional<QString>& text = change.value();
+        if (!text) {
             for (qsizetype index = change.key(); index >= 0; index = m_entries[index].earlier)
                 edits.push_back({m_entries[index].begin, m_entries[index].after - m_entries[index].begin, {}});
             continue;
@@ -661,7 +675,7 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
         qsizetype end = entry.end;
         while (end > begin && IsBlank(m_contents[end - 1]))
             --end;
-        edits.push_back({begin, end - begin, EscapedText(*change.value()), true});
+        edits.push_back({begin, end - begin, EscapedText(*text), true});
     }
 
     // Grouped by where they go, in the order in which they were first changed.

@@ -105,6 +105,7 @@ private:
     QStringView FoldedOf(const Entry& entry) const;
     QByteArrayView NameOf(const Entry& entry) const;
     IniLine LineAt(qsizetype position) const;
+    void NoteUnreadable(qsizetype position);
     QString Respelt(const QString& path, const QString& folded) const;
     std::optional<qsizetype> InsertionFor(const QString& folded, qsizetype& names) const;
 

@@ -233,13 +233,14 @@ enum class Locking { Held, TimedOut, Failed };
 // Wakes as soon as the one who holds the lock lets it go.
 Locking LockAtOnce(int file, std::chrono::steady_clock::time_point deadline)
 {
-    std::optional<Descriptor> watch; // made after the first try, and then tried again before any wait
-    for (;;) {
+    Descriptor watch;
+    for (bool isWatched = false;; isWatched = true) {
         if (flock(file, LOCK_EX | LOCK_NB) == 0)
             return Locking::Held;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return FailWithErrno(), Locking::Failed;
-        if (!watch) {
+        // Made after the first try, and then tried again before any wait.
+        if (!isWatched) {
             watch = WatchForLetGo(file);
             continue;
         }
@@ -247,10 +248,10 @@ Locking LockAtOnce(int file, std::chrono::steady_clock::time_point deadline)
         if (left.count() <= 0)
             return Locking::TimedOut;
         // Without a watch, nothing is heard, and the lock is looked at now and then.
-        pollfd heard{watch->Get(), POLLIN, 0};
-        if (poll(&heard, *watch ? 1 : 0, static_cast<int>(std::min(left, kLockLook).count())) > 0) {
+        pollfd heard{watch.Get(), POLLIN, 0};
+        if (poll(&heard, watch ? 1 : 0, static_cast<int>(std::min(left, kLockLook).count())) > 0) {
             std::array<char, 4096> events{};
-            while (read(watch->Get(), events.data(), events.size()) > 0) {
+            while (read(watch.Get(), events.data(), events.size()) > 0) {
             }
         }
     }
@@ -378,6 +379,7 @@ std::vector<IniChange> MissingDefaults(const IniText& text)
                      ToQt(command.byDefault));
     }
     std::vector<IniChange> changes;
+    changes.reserve(missing.size());
     for (const auto& [path, value] : missing)
         changes.push_back({path, value});
     return changes;

@@ -277,7 +277,11 @@ TEST_F(DeviceTest, Registry)
         const std::uint32_t number = kChangedNumber;
         const QByteArray bytes(reinterpret_cast<const char*>(&number), sizeof number);
         const QString numberText = "dword:" + QString::number(number);
-        if (TextOf(before.value(*own)) != numberText && RegistryFile().Write(*own, REG_DWORD, bytes)) {
+        // A value that the registry reads as the number already, such as one with text after a null, stays as it is.
+        if (RegistryFile().Read(*own) == bytes) {
+            EXPECT_TRUE(RegistryFile().Write(*own, REG_DWORD, bytes));
+            EXPECT_EQ(ContentsOf(*this), furnished);
+        } else if (RegistryFile().Write(*own, REG_DWORD, bytes)) {
             const QByteArray changed = ContentsOf(*this);
             const Values after = reader.Read(changed).values;
             EXPECT_EQ(TextOf(after.value(*own)), numberText);

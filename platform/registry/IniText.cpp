@@ -370,6 +370,7 @@ void IniText::Read()
                     const char escaped = text[at++];
                     if (at < size && IsLineBreak(escaped) && IsLineBreak(text[at]) && text[at] != escaped)
                         ++at;
+                    entry.escapesLastBreak = IsLineBreak(escaped) && at == size;
                 }
             } else if (ch == '"') {
                 isQuoting = !isQuoting;
@@ -435,6 +436,17 @@ void IniText::Read()
             m_givenAgain = {index, *known};
         *known = index;
     }
+}
+
+// What ends a line that no line break ends, so that another may follow it. After a "\" that took the last line break,
+// one more does, unless it makes a pair with the one taken; after a "\" at the very end, two.
+QByteArray IniText::Ending(const Entry& entry) const
+{
+    if (entry.hasBreak)
+        return {};
+    if (entry.escapesLastBreak)
+        return QByteArray(1, m_contents.back());
+    return entry.endsInEscape ? m_lineBreak + m_lineBreak : m_lineBreak;
 }
 
 // The first one counts.
@@ -611,8 +623,8 @@ std::optional<IniText> IniText::ChangedText(const std::vector<IniChange>& change
     if (!edits)
         return std::nullopt;
     // Where only values change, the lines stay where they were, but for the bytes that each change adds or takes.
-    const bool isOfValues = std::ranges::all_of(*edits, &Edit::isOfAValue) && !m_entries.empty() &&
-                            !m_entries.back().runsOn && !m_entries.back().endsInEscape;
+    const bool isOfValues =
+        std::ranges::all_of(*edits, &Edit::isOfAValue) && !m_entries.empty() && m_entries.back().hasBreak;
     if (!isOfValues)
         return IniText(Applied(*edits));
     IniText changed = *this;
@@ -709,10 +721,7 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
             if (entry.runsOn && entry.isHeader)
                 return std::nullopt;
             at = entry.runsOn ? entry.begin : entry.after;
-            // After a "\" that took the last line break, a blank line ends the line; after one at the very end, two.
-            before = entry.runsOn || entry.hasBreak ? QByteArray()
-                     : entry.endsInEscape           ? m_lineBreak + m_lineBreak
-                                                    : m_lineBreak;
+            before = entry.runsOn ? QByteArray() : Ending(entry);
         }
         if (const auto same = insertions.constFind(at); same != insertions.cend()) {
             edits[*same].inserted += line;
@@ -733,9 +742,12 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
                 return std::nullopt;
             edits.push_back({header->begin, 0, sections + m_lineBreak});
         } else {
+            // A blank line after the rest.
             const QByteArrayView text = QByteArrayView(m_contents).sliced(m_start);
             QByteArray appended = text.isEmpty() || IsLineBreak(text.back()) ? QByteArray() : m_lineBreak;
-            if (!text.isEmpty() && !text.endsWith(m_lineBreak + m_lineBreak))
+            if (!m_entries.empty() && !m_entries.back().hasBreak)
+                appended = Ending(m_entries.back()) + m_lineBreak;
+            else if (!text.isEmpty() && !text.endsWith(m_lineBreak + m_lineBreak))
                 appended += m_lineBreak;
             edits.push_back({m_contents.size(), 0, appended + sections});
         }

@@ -352,6 +352,9 @@ void IniText::Read()
         entry.begin = at;
         while (entry.begin > m_start && (text[entry.begin - 1] == ' ' || text[entry.begin - 1] == '\t'))
             --entry.begin;
+        // Qt's reader takes a first line that the mark begins for a name that begins with the blanks after it.
+        if (entry.begin == m_start && m_start > 0 && m_entries.empty() && text[at] != '[')
+            entry.start = 0;
         entry.equals = -1;
         bool isQuoting = false;
         for (;;) {

@@ -301,7 +301,14 @@ TEST_F(DeviceTest, Registry)
             EXPECT_EQ(RegistryFile().Read(added), Utf16Of(addedText));
             ExpectSameValues(beforeAdded, read, {added});
             ExpectReadAlike(read);
-            EXPECT_TRUE(KeepsLines(beforeAdding, after)) << after.toStdString();
+            // The file may give the value already, in any case.
+            const QStringList given = beforeAdded.keys();
+            const auto spelt = std::ranges::find_if(
+                given, [&](const QString& path) { return path.compare(added, Qt::CaseInsensitive) == 0; });
+            if (spelt == given.end())
+                EXPECT_TRUE(KeepsLines(beforeAdding, after)) << after.toStdString();
+            else
+                ExpectOnlyItsLineChanged(reader, beforeAdding, after, *spelt, addedText);
             ++g_counts.added;
         }
         const QByteArray beforeRemoving = ContentsOf(*this);

@@ -94,6 +94,8 @@ TEST(IniText, ReadsAValueAsQtsReaderDoes)
         {"[ general ]\nx=1\n[%General]\ny=2\n", "General/y", "2"},
         {"x=1\n[General]\ny=2\n", "y", "2"},
         {"\xEF\xBB\xBF[A]\nx=1\n", "A/x", "1"},
+        {"\xEF\xBB\xBF \tx=1\ny=2\n", " \tx", "1"},
+        {"\xEF\xBB\xBF\n x=1\n", "x", "1"},
         {"[A]\n\\x=1\n", "A/x", std::nullopt},
         {"[A]\n\vx\f =\v1\v\n", "A/x", "\v1\v"},
         {"[A]\nx\\=y=1\n", "A/x/=y", "1"},

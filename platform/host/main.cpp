@@ -9,6 +9,7 @@
 #include "platform/windows/Activation.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ using namespace platform;
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kHandOverAttempts = 3;
 
 bool tracing = false;
 
@@ -98,13 +100,23 @@ int Run(const Options& options, char* name)
         return Refuse(error->text);
 
     AttachUiThread();
-    const Instance instance;
     const std::u16string& line = *std::get_if<std::u16string>(&commandLine);
-    switch (instance.GetRole()) {
-    case Instance::Role::First: return ReportNothingShown(RunOnScreen(options, instance, line, name), options);
-    case Instance::Role::Second: return RunProgram(line);
-    default: return Refuse(instance.Failure());
+    // A running instance that goes away before it has answered every request leaves its place to this start; one that
+    // keeps going away in the middle and coming back is as good as silent.
+    for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
+        const Instance instance;
+        if (instance.GetRole() == Instance::Role::First)
+            return ReportNothingShown(RunOnScreen(options, instance, line, name), options);
+        if (instance.GetRole() == Instance::Role::Failed)
+            return Refuse(instance.Failure());
+        const int status = RunProgram(line);
+        if (Instance::Heard() == Instance::Hearing::Answered)
+            return status;
+        if (Instance::Heard() == Instance::Hearing::Silent)
+            return Refuse("the running instance does not answer");
+        ForgetProgram();
     }
+    return Refuse("the running instance does not answer");
 }
 
 } // namespace

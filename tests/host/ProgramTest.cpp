@@ -18,12 +18,16 @@
 #include <list>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -136,6 +140,64 @@ private:
     xcb_screen_t* m_screen;
 };
 
+// A running instance that answers so many of a second start's packets (hello, the raise, the request) and then ends,
+// or falls silent. It takes the place of one that ended by a kill, and ends as one does, letting its lock and socket
+// go.
+class FakeInstance {
+public:
+    static constexpr std::size_t kPacketSize = 2060; // its kind, value and size, and 1024 characters
+
+    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, bool ends)
+        : m_lock(open(qPrintable(QString(socketPath).replace(".socket", ".lock")), O_RDWR | O_CLOEXEC)),
+          m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)), m_socketPath(socketPath.toStdString())
+    {
+        EXPECT_EQ(flock(m_lock.Get(), LOCK_EX | LOCK_NB), 0);
+        unlink(m_socketPath.c_str());
+        sockaddr_un address{AF_UNIX};
+        qstrncpy(address.sun_path, m_socketPath.c_str(), sizeof address.sun_path);
+        EXPECT_EQ(bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(m_listener.Get(), 1), 0);
+        m_thread = std::jthread([this, hello = std::move(hello), answered, ends](const std::stop_token& stop) {
+            Serve(stop, hello, answered, ends);
+        });
+    }
+
+private:
+    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, bool ends)
+    {
+        constexpr int kPoll = 20;
+        const auto await = [&](int file) {
+            pollfd waiting{file, POLLIN, 0};
+            while (!stop.stop_requested() && poll(&waiting, 1, kPoll) == 0) {
+            }
+            return !stop.stop_requested();
+        };
+        if (!await(m_listener.Get()))
+            return;
+        platform::Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        std::vector<char> packet(kPacketSize);
+        for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
+            if (count == answered)
+                break;
+            const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
+            send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+        }
+        if (ends) {
+            unlink(m_socketPath.c_str());
+            m_listener = platform::Descriptor();
+            peer = platform::Descriptor();
+            m_lock = platform::Descriptor();
+        }
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPoll));
+    }
+
+    platform::Descriptor m_lock;
+    platform::Descriptor m_listener;
+    std::string m_socketPath;
+    std::jthread m_thread; // last, so that it ends before what it uses
+};
+
 class Program : public testing::Test {
 protected:
     // A run that is killed has no other chance to fail on what a sanitizer found in it. A run whose display has
@@ -221,6 +283,17 @@ protected:
         qstrncpy(address.sun_path, qPrintable(SocketPath()), sizeof address.sun_path);
         EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         return line;
+    }
+
+    // What the running instance answers to a second start's hello.
+    std::vector<char> HelloAnswer() const
+    {
+        const platform::Descriptor line = Connect();
+        std::vector<char> packet(FakeInstance::kPacketSize);
+        EXPECT_EQ(send(line.Get(), packet.data(), packet.size(), MSG_NOSIGNAL), std::ssize(packet));
+        EXPECT_TRUE(
+            Eventually([&] { return recv(line.Get(), packet.data(), packet.size(), 0) == std::ssize(packet); }));
+        return packet;
     }
 
 private:
@@ -586,6 +659,125 @@ TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
 
     desktop.Do({"key", "Escape"});
     EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+}
+
+// A second start whose running instance goes away takes its place; one whose instance falls silent says so in time.
+TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsRequest)
+{
+    const Desktop desktop;
+    MakePicture("card/red", kRed);
+    const QString blue = MakePicture("card/blue", kBlue);
+    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
+    const struct {
+        const char* name;
+        int answered; // of hello, the raise and the request
+        bool ends;    // or else it falls silent, and the second start ends at once
+    } cases[] = {
+        {"it ends before it answers hello", 0, true},    {"it ends after hello", 1, true},
+        {"it ends when it has the request", 2, true},    {"it never answers", 0, false},
+        {"it answers hello and then nothing", 1, false}, {"it answers the raise and then nothing", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& real = Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+        std::vector<char> hello = HelloAnswer();
+        real.Signal(SIGKILL);
+        real.WaitForEnd();
+        const FakeInstance fake(SocketPath(), std::move(hello), c.answered, c.ends);
+
+        ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
+        if (c.ends) {
+            EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+            EXPECT_EQ(desktop.Windows().size(), 1);
+            EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
+            second.Signal(SIGTERM);
+        } else if (!second.WaitForEnd(kWithinTheBound)) {
+            ADD_FAILURE() << "still running";
+            second.Signal(SIGKILL);
+        } else {
+            EXPECT_EQ(second.ExitStatus(), 2);
+            EXPECT_TRUE(HasLines(second.Errors(), 1));
+            EXPECT_NE(second.Errors().find("does not answer"), std::string::npos) << second.Errors();
+        }
+        second.WaitForEnd();
+    }
+}
+
+// How many bytes wait to be read on the one socket of another process.
+int BytesWaiting(pid_t process)
+{
+    const std::string folder = "/proc/" + std::to_string(process) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!std::filesystem::read_symlink(entry).string().starts_with("socket:"))
+            continue;
+        const platform::Descriptor owner(static_cast<int>(syscall(SYS_pidfd_open, process, 0)));
+        const platform::Descriptor copy(
+            static_cast<int>(syscall(SYS_pidfd_getfd, owner.Get(), std::stoi(entry.path().filename()), 0)));
+        int count = 0;
+        return ioctl(copy.Get(), FIONREAD, &count) == 0 ? count : 0;
+    }
+    return 0;
+}
+
+// The number of the system call in which another process is, or -1 where it runs.
+int SystemCallOf(pid_t process)
+{
+    QFile call(QString("/proc/%1/syscall").arg(process));
+    return call.open(QFile::ReadOnly) ? call.readAll().split(' ').value(0).toInt() : -1;
+}
+
+// The real gallery, ended by a signal, or stopped, before or after it has answered a second start's hello.
+TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver)
+{
+    const Desktop desktop;
+    MakePicture("card/red", kRed);
+    const QString blue = MakePicture("card/blue", kBlue);
+    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
+    const struct {
+        const char* name;
+        int signal; // or none, and it stays stopped
+        bool afterHello;
+    } cases[] = {
+        {"SIGTERM before hello", SIGTERM, false}, {"SIGTERM after hello", SIGTERM, true},
+        {"SIGINT after hello", SIGINT, true},     {"SIGHUP after hello", SIGHUP, true},
+        {"stopped before hello", 0, false},       {"stopped after hello", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& running = Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+        running.Signal(SIGSTOP);
+        ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
+        // Its first system call that waits for the other side is the one for the answer to hello.
+        ASSERT_TRUE(Eventually([&] { return SystemCallOf(second.Id()) == SYS_recvfrom; }))
+            << "in system call " << SystemCallOf(second.Id()) << ": " << second.Errors();
+        if (c.afterHello) {
+            // It is held while the gallery answers, and goes on once that has ended or stopped again.
+            second.Signal(SIGSTOP);
+            running.Signal(SIGCONT);
+            ASSERT_TRUE(Eventually([&] { return BytesWaiting(second.Id()) > 0; }));
+        }
+        running.Signal(c.signal == 0 ? SIGSTOP : c.signal);
+        if (c.signal != 0)
+            running.Signal(SIGCONT); // which a pending signal ends at once
+        second.Signal(SIGCONT);
+        if (c.signal == 0) {
+            EXPECT_TRUE(second.WaitForEnd(kWithinTheBound)) << "still running";
+            second.Signal(SIGKILL);
+            second.WaitForEnd();
+            EXPECT_EQ(second.ExitStatus(), 2);
+            EXPECT_TRUE(HasLines(second.Errors(), 1));
+            running.Signal(SIGKILL);
+            running.WaitForEnd();
+            continue;
+        }
+        ASSERT_TRUE(running.WaitForEnd());
+        EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+        EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
+        second.Signal(SIGTERM);
+        second.WaitForEnd();
+    }
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.

@@ -59,17 +59,24 @@ void DecodeNamedPicture(const Options& options)
         DecodeAhead(DecodeFor::Viewing, {&*path, 1}, options.screen.size);
 }
 
+// Qt keeps the count of its arguments.
+std::unique_ptr<QApplication> OpenDisplay(int& count, char*& name)
+{
+    const DisplaySetUp setUp;
+    return std::make_unique<QApplication>(count, &name);
+}
+
 int RunOnScreen(const Options& options, const Instance& instance, std::u16string_view commandLine, char* name)
 {
     ForbidStartingBus();
     DecodeNamedPicture(options);
     int count = 1; // Qt is not to read the options
-    const QApplication application(count, &name);
+    const std::unique_ptr<QApplication> application = OpenDisplay(count, name);
     const AbruptEnd abruptEnd;
     const std::jthread fonts(PrepareFonts);
     AttachQtEvents();
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+    QObject::connect(application.get(), &QGuiApplication::applicationStateChanged,
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
     const Screen screen(options.screen, options.scale);
     const std::unique_ptr<QObject> server = instance.Serve();

@@ -560,6 +560,44 @@ TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
     }
 }
 
+// Where the display goes while the gallery starts, the line of Qt's or of a library below it that comes before the end
+// is written as the gallery's own.
+TEST_F(Program, EndsInTimeWhenTheDisplayGoesAsItStartsWhereStandardErrorTakesNothing)
+{
+    MakePicture("photos", kRed);
+    constexpr std::chrono::seconds kWithinAnEnd(2);
+    constexpr int kMoments = 16;
+    constexpr auto kStep = std::chrono::microseconds(1500); // the moments span the first 24 ms
+    for (const bool readerGone : {false, true}) {
+        for (int moment = 0; moment < kMoments; ++moment) {
+            SCOPED_TRACE(std::string(readerGone ? "a pipe whose reader has gone" : "a full pipe") + ", after " +
+                         std::to_string(moment * kStep.count()) + " µs");
+            std::optional<FullPipe> full;
+            platform::Descriptor readerless;
+            if (readerGone) {
+                int ends[2] = {-1, -1};
+                ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+                close(ends[0]);
+                readerless = platform::Descriptor(ends[1]);
+            } else {
+                full.emplace();
+            }
+            std::optional<Desktop> desktop(std::in_place);
+            ChildProcess& process =
+                Start({Path("photos")}, desktop->Display(), readerGone ? readerless.Get() : full->Writing());
+            std::this_thread::sleep_for(moment * kStep);
+            desktop.reset();
+            if (!process.WaitForEnd(kWithinAnEnd)) {
+                ADD_FAILURE() << "still running";
+                process.Signal(SIGKILL);
+                continue;
+            }
+            EXPECT_TRUE(process.ExitStatus() == 1 || process.ExitStatus() == 2)
+                << "status " << process.ExitStatus() << ", signal " << process.EndingSignal();
+        }
+    }
+}
+
 // Started from a script as "lumetta >&- 2>&-", the gallery's own files would take the numbers of the streams.
 TEST_F(Program, OpensClosedStandardStreamsOnNothingBeforeItsOwnFiles)
 {

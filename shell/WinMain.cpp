@@ -20,10 +20,11 @@ bool FindPreviousInstance()
     return window != nullptr;
 }
 
-void HandOver(const LaunchRequest& request)
+// The exit status: the request is refused while the running instance loads another start's.
+int HandOver(const LaunchRequest& request)
 {
     if (IsLoading())
-        return;
+        return kNothingShownStatus;
     SetLoading(true);
 
     HWND window = FindMainWindow();
@@ -31,11 +32,12 @@ void HandOver(const LaunchRequest& request)
                       LoadText(IDS_APP_CLASS), LoadText(IDS_APP_TITLE));
     if (!window) {
         SetLoading(false);
-        return;
+        return 0;
     }
     const COPYDATASTRUCT data{COPYDATA_LAUNCH_REQUEST, sizeof request, &request};
     SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     g_ptLogger->Trace(u"Find Previous Instance==> WM_COPYDATA Finished \n");
+    return 0;
 }
 
 // The tabs and the soft keys are on the screen while the folder is still being read.
@@ -78,7 +80,7 @@ int WinMain(HINSTANCE instance, std::u16string_view commandLine)
     const LaunchRequest request = ParseLaunchParameters(commandLine);
     int exitCode = 0;
     if (FindPreviousInstance())
-        HandOver(request);
+        exitCode = HandOver(request);
     else
         exitCode = Run(request);
 

@@ -83,12 +83,12 @@ int RunOnScreen(const Options& options, const Instance& instance, std::u16string
     return RunProgram(commandLine);
 }
 
-// The gallery has ended at once, having shown nothing of what was named.
-int ReportNothingShown(int status, const Options& options)
+// The gallery has ended at once, having shown nothing of what was named, for this reason.
+int ReportNothingShown(int status, const Options& options, std::string_view reason)
 {
     if (status == kNothingShownStatus) {
         const std::string named = options.path.empty() ? options.launchWords : options.path.string();
-        SayOnStandardError(named + ": cannot be shown");
+        SayOnStandardError(named + ": " + std::string(reason));
     }
     return status;
 }
@@ -113,12 +113,12 @@ int Run(const Options& options, char* name)
     for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
         const Instance instance;
         if (instance.GetRole() == Instance::Role::First)
-            return ReportNothingShown(RunOnScreen(options, instance, line, name), options);
+            return ReportNothingShown(RunOnScreen(options, instance, line, name), options, "cannot be shown");
         if (instance.GetRole() == Instance::Role::Failed)
             return Refuse(instance.Failure());
         const int status = RunProgram(line);
         if (Instance::Heard() == Instance::Hearing::Answered)
-            return status;
+            return ReportNothingShown(status, options, "the running instance is busy with another start's request");
         if (Instance::Heard() == Instance::Hearing::Silent)
             return Refuse("the running instance does not answer");
         ForgetProgram();

@@ -1,5 +1,6 @@
 #include "shell/MainWnd.h"
 #include "tests/gallery/BrowserFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -133,11 +134,15 @@ TEST_F(HandOver, UnderAMenuBoxOrDialogIsCarriedOutOnceItEnds)
     EXPECT_TRUE(Exists(u"\\Pics\\02.png"));
 }
 
-TEST_F(HandOver, IsDroppedWhileLoadingWhichEndsWithTheStartThatSetIt)
+TEST_F(HandOver, IsRefusedAloudWhileLoadingWhichEndsWithTheStartThatSetIt)
 {
     Browse(u"\\Pics");
     SetLoading(true);
-    Browse(u"\\Other");
+    ChildProcess refused(
+        {LUMETTA_PROGRAM, "--device", DeviceFolder(), "--card", CardFolder(), R"(:path "\Other" :type IMAGE)"});
+    ASSERT_TRUE(refused.WaitForEnd());
+    EXPECT_EQ(refused.ExitStatus(), 1);
+    EXPECT_NE(refused.Errors().find("another"), std::string::npos) << refused.Errors();
     EXPECT_EQ(Folder(), u"\\Pics");
 
     StartOnUi([] { PostMessage(HWND_BROADCAST, WM_STARTENDED); });

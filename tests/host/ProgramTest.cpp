@@ -39,6 +39,8 @@ constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
+// A start under a sanitizer, among the many that the tests make at once, takes several times as long.
+constexpr int kSlowdown = std::string_view(LUMETTA_SANITIZERS).empty() ? 1 : 5;
 
 // Counts the windows that come onto a display from now on, however briefly they stay.
 class MapWatch {
@@ -281,7 +283,8 @@ protected:
         platform::Descriptor line(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         sockaddr_un address{AF_UNIX};
         qstrncpy(address.sun_path, qPrintable(SocketPath()), sizeof address.sun_path);
-        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+            << address.sun_path << ": " << std::strerror(errno);
         return line;
     }
 
@@ -513,7 +516,7 @@ TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
     const Desktop desktop;
     MakePicture("photos", kRed);
     std::ofstream(Path("photos/notes.txt").toStdString()) << "not a picture\n";
-    constexpr std::chrono::seconds kWithinAnEnd(2);
+    constexpr std::chrono::seconds kWithinAnEnd(2 * kSlowdown);
     enum class End { NoDisplay, BadOption, NothingShown, WindowDestroyed };
     const struct {
         const char* name;
@@ -565,7 +568,7 @@ TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
 TEST_F(Program, EndsInTimeWhenTheDisplayGoesAsItStartsWhereStandardErrorTakesNothing)
 {
     MakePicture("photos", kRed);
-    constexpr std::chrono::seconds kWithinAnEnd(2);
+    constexpr std::chrono::seconds kWithinAnEnd(2 * kSlowdown);
     constexpr int kMoments = 16;
     constexpr auto kStep = std::chrono::microseconds(1500); // the moments span the first 24 ms
     for (const bool readerGone : {false, true}) {
@@ -687,6 +690,7 @@ TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
     ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
     const QString window = desktop.Windows().value(0);
     desktop.Do({"windowfocus", "--sync", window});
+    ASSERT_TRUE(Eventually([&] { return desktop.Do({"getwindowfocus"}).trimmed() == window; }));
     desktop.Do({"key", "F2"});
     ASSERT_TRUE(Eventually([&] { return other.Stacking().size() == 2; })) << "no menu";
 

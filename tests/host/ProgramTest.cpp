@@ -23,7 +23,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -746,22 +745,6 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
     }
 }
 
-// How many bytes wait to be read on the one socket of another process.
-int BytesWaiting(pid_t process)
-{
-    const std::string folder = "/proc/" + std::to_string(process) + "/fd";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!std::filesystem::read_symlink(entry).string().starts_with("socket:"))
-            continue;
-        const platform::Descriptor owner(static_cast<int>(syscall(SYS_pidfd_open, process, 0)));
-        const platform::Descriptor copy(
-            static_cast<int>(syscall(SYS_pidfd_getfd, owner.Get(), std::stoi(entry.path().filename()), 0)));
-        int count = 0;
-        return ioctl(copy.Get(), FIONREAD, &count) == 0 ? count : 0;
-    }
-    return 0;
-}
-
 // The number of the system call in which another process is, or -1 where it runs.
 int SystemCallOf(pid_t process)
 {
@@ -769,7 +752,8 @@ int SystemCallOf(pid_t process)
     return call.open(QFile::ReadOnly) ? call.readAll().split(' ').value(0).toInt() : -1;
 }
 
-// The real gallery, ended by a signal, or stopped, before or after it has answered a second start's hello.
+// The real gallery, stopped while a second start waits for the answer to its hello, and then ended by a signal or left
+// stopped. What comes after hello is the fake instance's.
 TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver)
 {
     const Desktop desktop;
@@ -779,12 +763,7 @@ TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver
     const struct {
         const char* name;
         int signal; // or none, and it stays stopped
-        bool afterHello;
-    } cases[] = {
-        {"SIGTERM before hello", SIGTERM, false}, {"SIGTERM after hello", SIGTERM, true},
-        {"SIGINT after hello", SIGINT, true},     {"SIGHUP after hello", SIGHUP, true},
-        {"stopped before hello", 0, false},       {"stopped after hello", 0, true},
-    };
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"stopped", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ChildProcess& running = Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
@@ -794,31 +773,23 @@ TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver
         // Its first system call that waits for the other side is the one for the answer to hello.
         ASSERT_TRUE(Eventually([&] { return SystemCallOf(second.Id()) == SYS_recvfrom; }))
             << "in system call " << SystemCallOf(second.Id()) << ": " << second.Errors();
-        if (c.afterHello) {
-            // It is held while the gallery answers, and goes on once that has ended or stopped again.
-            second.Signal(SIGSTOP);
-            running.Signal(SIGCONT);
-            ASSERT_TRUE(Eventually([&] { return BytesWaiting(second.Id()) > 0; }));
-        }
-        running.Signal(c.signal == 0 ? SIGSTOP : c.signal);
-        if (c.signal != 0)
-            running.Signal(SIGCONT); // which a pending signal ends at once
-        second.Signal(SIGCONT);
         if (c.signal == 0) {
             EXPECT_TRUE(second.WaitForEnd(kWithinTheBound)) << "still running";
             second.Signal(SIGKILL);
             second.WaitForEnd();
             EXPECT_EQ(second.ExitStatus(), 2);
             EXPECT_TRUE(HasLines(second.Errors(), 1));
-            running.Signal(SIGKILL);
-            running.WaitForEnd();
-            continue;
+        } else {
+            running.Signal(c.signal);
+            running.Signal(SIGCONT); // which the waiting signal ends at once
+            ASSERT_TRUE(running.WaitForEnd());
+            EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+            EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
+            second.Signal(SIGTERM);
+            second.WaitForEnd();
         }
-        ASSERT_TRUE(running.WaitForEnd());
-        EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
-        EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
-        second.Signal(SIGTERM);
-        second.WaitForEnd();
+        running.Signal(SIGKILL);
+        running.WaitForEnd();
     }
 }
 

@@ -766,10 +766,16 @@ TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver
     } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"stopped", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ChildProcess& running = Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+        ChildProcess& running =
+            Start({"--device", Path("device"), "--card", Path("card"), Path("card/red")}, desktop.Display());
         ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+        // Stopped with the registry in hand, it would keep the second start from coming to the hand-over at all.
+        ASSERT_TRUE(Eventually([&] {
+            const QSettings registry(Path("device/Windows/registry.ini"), QSettings::IniFormat);
+            return registry.value("HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading") == "dword:0";
+        }));
         running.Signal(SIGSTOP);
-        ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
+        ChildProcess& second = Start({"--device", Path("device"), "--card", Path("card"), blue}, desktop.Display());
         // Its first system call that waits for the other side is the one for the answer to hello.
         ASSERT_TRUE(Eventually([&] { return SystemCallOf(second.Id()) == SYS_recvfrom; }))
             << "in system call " << SystemCallOf(second.Id()) << ": " << second.Errors();

@@ -6,6 +6,11 @@
 
 namespace {
 
+// How long a second start waits for the running instance to finish loading another start's request, as at a double
+// start, and how often it looks.
+constexpr DWORD kLoadingPatience = 10'000;
+constexpr DWORD kLoadingPoll = 50;
+
 HWND FindMainWindow()
 {
     return FindWindowW(LoadText(IDS_APP_CLASS), LoadText(IDS_APP_TITLE));
@@ -20,10 +25,19 @@ bool FindPreviousInstance()
     return window != nullptr;
 }
 
-// The exit status: the request is refused while the running instance loads another start's.
+bool WaitWhileLoading()
+{
+    for (const DWORD begun = GetTickCount(); IsLoading(); Sleep(kLoadingPoll)) {
+        if (GetTickCount() - begun >= kLoadingPatience)
+            return false;
+    }
+    return true;
+}
+
+// The exit status: the request is refused where the running instance goes on loading another start's.
 int HandOver(const LaunchRequest& request)
 {
-    if (IsLoading())
+    if (!WaitWhileLoading())
         return kNothingShownStatus;
     SetLoading(true);
 

@@ -690,7 +690,9 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
         qsizetype end = entry.end;
         while (end > begin && IsBlank(m_contents[end - 1]))
             --end;
-        edits.push_back({begin, end - begin, EscapedText(*text), true});
+        // A line break that a "\\" took at the end of the old value stays, and ends the line now.
+        const bool keepsItsLines = std::none_of(m_contents.begin() + end, m_contents.begin() + entry.end, IsLineBreak);
+        edits.push_back({begin, end - begin, EscapedText(*text), keepsItsLines});
     }
 
     // Grouped by where they go, in the order in which they were first changed.

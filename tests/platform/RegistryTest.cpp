@@ -446,6 +446,18 @@ TEST_F(Registry, ALineThatRunsOnKeepsEveryByte)
     }
 }
 
+// A change where the old value ends in a "\\" that took the line break: the break stays, and ends the line now.
+TEST_F(Registry, AValueThatRanOnIsReadAsChanged)
+{
+    const std::string edited =
+        Replaced(Contents(kFile), "Commands\\Mail=xdg-email --attach\n", "Commands\\Mail=xdg-email --attach \\\n\n");
+    Write(kFile, edited);
+    ASSERT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Mail", u"mutt"));
+    EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Mail"), u"mutt");
+    EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Open"), u"xdg-open");
+    EXPECT_EQ(Contents(kFile), Replaced(edited, "Mail=xdg-email --attach \\\n", "Mail=mutt\n"));
+}
+
 // Nothing of the registry depends on the temporary folder.
 TEST_F(Registry, AStartNeedsNoTemporaryFolder)
 {

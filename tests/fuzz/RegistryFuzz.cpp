@@ -307,6 +307,8 @@ TEST_F(DeviceTest, Registry)
                 given, [&](const QString& path) { return path.compare(added, Qt::CaseInsensitive) == 0; });
             if (spelt == given.end())
                 EXPECT_TRUE(KeepsLines(beforeAdding, after)) << after.toStdString();
+            else if (TextOf(beforeAdded.value(*spelt)) == addedText)
+                EXPECT_EQ(after, beforeAdding);
             else
                 ExpectOnlyItsLineChanged(reader, beforeAdding, after, *spelt, addedText);
             ++g_counts.added;

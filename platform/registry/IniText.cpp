@@ -452,6 +452,15 @@ QByteArray IniText::Ending(const Entry& entry) const
     return entry.endsInEscape ? m_lineBreak + m_lineBreak : m_lineBreak;
 }
 
+// The line break that ends the line before a place, or else the text's own.
+QByteArray IniText::BreakBefore(qsizetype at) const
+{
+    const QByteArrayView before = QByteArrayView(m_contents).first(at);
+    if (before.endsWith("\r\n"))
+        return "\r\n";
+    return !before.isEmpty() && IsLineBreak(before.back()) ? QByteArray(1, before.back()) : m_lineBreak;
+}
+
 // The first one counts.
 void IniText::NoteUnreadable(qsizetype position)
 {
@@ -695,7 +704,17 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
         edits.push_back({begin, end - begin, EscapedText(*text), keepsItsLines});
     }
 
-    // Grouped by where they go, in the order in which they were first changed.
+    // Grouped by where they go, in the order in which they were first changed. Each new line ends as the line before
+    // it does, as a break of another kind after it could make one break of the two.
+    const auto newSectionsAt = [&]() -> std::optional<qsizetype> {
+        if (m_entries.empty() || !m_entries.back().runsOn)
+            return m_contents.size();
+        // Nothing can follow a quotation left open, so they go before the section that it ends.
+        const auto header =
+            std::find_if(m_entries.rbegin(), m_entries.rend(), [](const Entry& entry) { return entry.isHeader; });
+        return header == m_entries.rend() ? std::nullopt : std::optional<qsizetype>(header->begin);
+    }();
+    const QByteArray sectionBreak = newSectionsAt ? BreakBefore(*newSectionsAt) : m_lineBreak;
     QStringList newSections;
     QHash<QString, QByteArray> sectionLines;
     QHash<qsizetype, std::size_t> insertions; // the edit that inserts at each place
@@ -711,14 +730,12 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
                 const QByteArray header = EscapedName(first);
                 sectionLines[section] = '[' +
                                         (header.compare("general", Qt::CaseInsensitive) == 0 ? "%" + header : header) +
-                                        ']' + m_lineBreak;
+                                        ']' + sectionBreak;
             }
             sectionLines[section] +=
-                EscapedName(path.sliced(first.size() + 1)) + '=' + EscapedText(value.text) + m_lineBreak;
+                EscapedName(path.sliced(first.size() + 1)) + '=' + EscapedText(value.text) + sectionBreak;
             continue;
         }
-        const QByteArray line =
-            EscapedName(value.path.split(u'/').sliced(names).join(u'/')) + '=' + EscapedText(value.text) + m_lineBreak;
         qsizetype at = m_start;
         QByteArray before;
         if (*last >= 0) {
@@ -728,6 +745,11 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
             at = entry.runsOn ? entry.begin : entry.after;
             before = entry.runsOn ? QByteArray() : Ending(entry);
         }
+        const QByteArray lineBreak = before.isEmpty()          ? BreakBefore(at)
+                                     : before.endsWith("\r\n") ? QByteArray("\r\n")
+                                                               : before.right(1);
+        const QByteArray line =
+            EscapedName(value.path.split(u'/').sliced(names).join(u'/')) + '=' + EscapedText(value.text) + lineBreak;
         if (const auto same = insertions.constFind(at); same != insertions.cend()) {
             edits[*same].inserted += line;
         } else {
@@ -736,24 +758,21 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
         }
     }
     if (!newSections.isEmpty()) {
+        if (!newSectionsAt)
+            return std::nullopt;
         QByteArray sections;
         for (const QString& section : newSections)
-            sections += (sections.isEmpty() ? QByteArray() : m_lineBreak) + sectionLines[section];
-        if (!m_entries.empty() && m_entries.back().runsOn) {
-            // Nothing can follow a quotation left open, so they go before the section that it ends.
-            const auto header =
-                std::find_if(m_entries.rbegin(), m_entries.rend(), [](const Entry& entry) { return entry.isHeader; });
-            if (header == m_entries.rend())
-                return std::nullopt;
-            edits.push_back({header->begin, 0, sections + m_lineBreak});
+            sections += (sections.isEmpty() ? QByteArray() : sectionBreak) + sectionLines[section];
+        if (*newSectionsAt < m_contents.size()) {
+            edits.push_back({*newSectionsAt, 0, sections + sectionBreak});
         } else {
             // A blank line after the rest.
             const QByteArrayView text = QByteArrayView(m_contents).sliced(m_start);
-            QByteArray appended = text.isEmpty() || IsLineBreak(text.back()) ? QByteArray() : m_lineBreak;
+            QByteArray appended = text.isEmpty() || IsLineBreak(text.back()) ? QByteArray() : sectionBreak;
             if (!m_entries.empty() && !m_entries.back().hasBreak)
-                appended = Ending(m_entries.back()) + m_lineBreak;
-            else if (!text.isEmpty() && !text.endsWith(m_lineBreak + m_lineBreak))
-                appended += m_lineBreak;
+                appended = Ending(m_entries.back()) + sectionBreak;
+            else if (!text.isEmpty() && !text.endsWith(sectionBreak + sectionBreak))
+                appended += sectionBreak;
             edits.push_back({m_contents.size(), 0, appended + sections});
         }
     }

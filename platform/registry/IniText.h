@@ -108,6 +108,7 @@ private:
     IniLine LineAt(qsizetype position) const;
     void NoteUnreadable(qsizetype position);
     QByteArray Ending(const Entry& entry) const;
+    QByteArray BreakBefore(qsizetype at) const;
     QString Respelt(const QString& path, const QString& folded) const;
     std::optional<qsizetype> InsertionFor(const QString& folded, qsizetype& names) const;
 

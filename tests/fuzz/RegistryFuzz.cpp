@@ -121,8 +121,7 @@ bool AreRulesAlike(const QByteArray& file, const Reading& reading)
            !IniText(file).FirstValueGivenAgain() && !file.contains("@Variant(") && !file.contains("@DateTime(");
 }
 
-// Every line of one is in the other, in order: a last line may gain a line break, and a line that ends in CR may run
-// into an LF added after it, with every byte kept.
+// Every line of one is in the other, in order; a last line may gain a line break.
 bool KeepsLines(const QByteArray& fewer, const QByteArray& more)
 {
     const QByteArrayList few = LinesOf(fewer);
@@ -132,8 +131,7 @@ bool KeepsLines(const QByteArray& fewer, const QByteArray& more)
         const QByteArray& kept = few[index];
         const bool isLast = index + 1 == few.size();
         const auto found = std::find_if(many.begin() + next, many.end(), [&](const QByteArray& line) {
-            return line == kept || (kept.endsWith('\r') && line == kept + '\n') ||
-                   (isLast && WithoutBreak(line) == kept);
+            return line == kept || (isLast && WithoutBreak(line) == kept);
         });
         if (found == many.end())
             return false;

@@ -255,8 +255,11 @@ TEST(IniText, AddsNoValueThatALineWouldTakeIn)
     EXPECT_EQ(IniText("[A]\nDir=C:\\").Changed({{"B/new", "1"}}), "[A]\nDir=C:\\\n\n\n[B]\nnew=1\n");
     EXPECT_EQ(IniText("[A]\nDir=C:\\").Changed({{"A/new", "1"}}), "[A]\nDir=C:\\\n\nnew=1\n");
     // A line break of another kind would make a pair with the one that the "\\" took.
-    EXPECT_EQ(IniText("[A]\r\r\nDir=C:\\\n").Changed({{"A/new", "1"}}), "[A]\r\r\nDir=C:\\\n\nnew=1\r");
-    EXPECT_EQ(IniText("[A]\rDir=C:\\\n").Changed({{"B/new", "1"}}), "[A]\rDir=C:\\\n\n\r[B]\rnew=1\r");
+    EXPECT_EQ(IniText("[A]\r\r\nDir=C:\\\n").Changed({{"A/new", "1"}}), "[A]\r\r\nDir=C:\\\n\nnew=1\n");
+    EXPECT_EQ(IniText("[A]\rDir=C:\\\n").Changed({{"B/new", "1"}}), "[A]\rDir=C:\\\n\n\n[B]\nnew=1\n");
+    // Nor does it make one break of two with a line after it.
+    EXPECT_EQ(IniText("[A]\nx=1\r\n[B]\r").Changed({{"A/new", "1"}, {"B/new", "2"}, {"C/new", "3"}}),
+              "[A]\nx=1\r\nnew=1\r\n[B]\rnew=2\r\r[C]\rnew=3\r");
     EXPECT_EQ(IniText("[A]\nDir=\"C:\n").Changed({{"A/new", "1"}}), "[A]\nnew=1\nDir=\"C:\n");
     // A new section goes before the one that a quotation left open ends, where there is one.
     EXPECT_EQ(IniText("[A]\nx=1\n[B] \"\ny=1\n").Changed({{"B/z", "1"}}), "[A]\nx=1\n[B]\nz=1\n\n[B] \"\ny=1\n");

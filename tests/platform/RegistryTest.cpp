@@ -458,6 +458,24 @@ TEST_F(Registry, AValueThatRanOnIsReadAsChanged)
     EXPECT_EQ(Contents(kFile), Replaced(edited, "Mail=xdg-email --attach \\\n", "Mail=mutt\n"));
 }
 
+// A file that cannot be read or changed is said so once a start, with its name and the reason, and the start goes on.
+TEST_F(Registry, AFileThatCannotBeUsedIsSaidSoOnce)
+{
+    Remove(kFile);
+    MakeFolder(kFile);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::MountDevice(DeviceFolder()));
+    EXPECT_FALSE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
+    EXPECT_FALSE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
+    EXPECT_FALSE(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"));
+    EXPECT_FALSE(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Open"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, testing::MatchesRegex("lumetta: .*registry.ini cannot be (read|changed): [^\n]+\n"
+                                            "lumetta: .*registry.ini cannot be (read|changed): [^\n]+\n"));
+    EXPECT_THAT(said, testing::HasSubstr(HostFile("registry.ini") + " cannot be read: "));
+    EXPECT_THAT(said, testing::HasSubstr(HostFile("registry.ini") + " cannot be changed: "));
+}
+
 // Nothing of the registry depends on the temporary folder.
 TEST_F(Registry, AStartNeedsNoTemporaryFolder)
 {

@@ -6,8 +6,7 @@
 #include <optional>
 
 // The program's entry. Its result is the exit status: kNothingShownStatus when it ended at once without showing what
-// the command line named, or a second start found the running instance busy with another's request, for the host to
-// tell the user.
+// the command line named, for the host to tell the user.
 int WinMain(HINSTANCE instance, std::u16string_view commandLine);
 constexpr int kNothingShownStatus = 1;
 

@@ -12,7 +12,7 @@ using DebugListener = std::function<void(std::string_view text)>;
 // An empty listener silences the output, which is how a program starts.
 void SetDebugListener(DebugListener listener);
 
-// Waits where standard error is full.
+// Waits where standard error is full; a pipe whose reader has gone takes nothing, and ends nothing.
 void WriteToStandardError(std::string_view text);
 
 // One line for the user of the command line, after the program's name. Most come just before an end, which must not

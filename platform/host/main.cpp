@@ -9,7 +9,6 @@
 #include "platform/windows/Activation.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Screen.h"
-#include "platform/windows/Window.h"
 
 #include <QApplication>
 
@@ -20,7 +19,6 @@ using namespace platform;
 namespace {
 
 constexpr int kUsageStatus = 2;
-constexpr int kHandOverAttempts = 3;
 
 bool tracing = false;
 
@@ -59,36 +57,29 @@ void DecodeNamedPicture(const Options& options)
         DecodeAhead(DecodeFor::Viewing, {&*path, 1}, options.screen.size);
 }
 
-// Qt keeps the count of its arguments.
-std::unique_ptr<QApplication> OpenDisplay(int& count, char*& name)
-{
-    const DisplaySetUp setUp;
-    return std::make_unique<QApplication>(count, &name);
-}
-
 int RunOnScreen(const Options& options, const Instance& instance, std::u16string_view commandLine, char* name)
 {
     ForbidStartingBus();
     DecodeNamedPicture(options);
     int count = 1; // Qt is not to read the options
-    const std::unique_ptr<QApplication> application = OpenDisplay(count, name);
+    const QApplication application(count, &name);
     const AbruptEnd abruptEnd;
     const std::jthread fonts(PrepareFonts);
     AttachQtEvents();
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));
-    QObject::connect(application.get(), &QGuiApplication::applicationStateChanged,
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
     const Screen screen(options.screen, options.scale);
     const std::unique_ptr<QObject> server = instance.Serve();
     return RunProgram(commandLine);
 }
 
-// The gallery has ended at once, having shown nothing of what was named, for this reason.
-int ReportNothingShown(int status, const Options& options, std::string_view reason)
+// The gallery has ended at once, having shown nothing of what was named.
+int ReportNothingShown(int status, const Options& options)
 {
     if (status == kNothingShownStatus) {
         const std::string named = options.path.empty() ? options.launchWords : options.path.string();
-        SayOnStandardError(named + ": " + std::string(reason));
+        SayOnStandardError(named + ": cannot be shown");
     }
     return status;
 }
@@ -107,23 +98,13 @@ int Run(const Options& options, char* name)
         return Refuse(error->text);
 
     AttachUiThread();
+    const Instance instance;
     const std::u16string& line = *std::get_if<std::u16string>(&commandLine);
-    // A running instance that goes away before it has answered every request leaves its place to this start; one that
-    // keeps going away in the middle and coming back is as good as silent.
-    for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
-        const Instance instance;
-        if (instance.GetRole() == Instance::Role::First)
-            return ReportNothingShown(RunOnScreen(options, instance, line, name), options, "cannot be shown");
-        if (instance.GetRole() == Instance::Role::Failed)
-            return Refuse(instance.Failure());
-        const int status = RunProgram(line);
-        if (Instance::Heard() == Instance::Hearing::Answered)
-            return ReportNothingShown(status, options, "the running instance is busy with another start's request");
-        if (Instance::Heard() == Instance::Hearing::Silent)
-            return Refuse("the running instance does not answer");
-        ForgetProgram();
+    switch (instance.GetRole()) {
+    case Instance::Role::First: return ReportNothingShown(RunOnScreen(options, instance, line, name), options);
+    case Instance::Role::Second: return RunProgram(line);
+    default: return Refuse(instance.Failure());
     }
-    return Refuse("the running instance does not answer");
 }
 
 } // namespace

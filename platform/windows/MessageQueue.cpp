@@ -176,7 +176,6 @@ void platform::PostInput(std::function<std::optional<MSG>()> route)
 void platform::RunUntil(const std::function<bool()>& isDone, Ticks deadline)
 {
     for (Present(); !isDone() && Now() < deadline; Present()) {
-        PostWhatWaitedForTheModalLoop();
         const Step step = TakeStep();
         if (step.message)
             DispatchMessage(*step.message);

@@ -1,12 +1,10 @@
 #include "shell/MainWnd.h"
 #include "tests/gallery/BrowserFixture.h"
-#include "tests/support/ChildProcess.h"
 
 namespace {
 
 constexpr std::u16string_view kMainWindow = u"QUILLARC";
 constexpr std::u16string_view kViewer = u"IMAGEMEDIAVIEW";
-constexpr int kAMoment = 500; // milliseconds in which a second start that does not wait would have ended
 
 class HandOver : public BrowserFixture {
 protected:
@@ -135,22 +133,16 @@ TEST_F(HandOver, UnderAMenuBoxOrDialogIsCarriedOutOnceItEnds)
     EXPECT_TRUE(Exists(u"\\Pics\\02.png"));
 }
 
-// As at a double start: the second waits for the first request to be loaded, and is carried out after it.
-TEST_F(HandOver, WaitsWhileAnotherIsLoadingWhichEndsWithTheStartThatSetIt)
+TEST_F(HandOver, IsDroppedWhileLoadingWhichEndsWithTheStartThatSetIt)
 {
     Browse(u"\\Pics");
     SetLoading(true);
-    ChildProcess waiting(
-        {LUMETTA_PROGRAM, "--device", DeviceFolder(), "--card", CardFolder(), R"(:path "\Other" :type IMAGE)"});
-    EXPECT_FALSE(waiting.WaitForEnd(std::chrono::milliseconds(kAMoment)));
+    Browse(u"\\Other");
     EXPECT_EQ(Folder(), u"\\Pics");
 
     StartOnUi([] { PostMessage(HWND_BROADCAST, WM_STARTENDED); });
-    ASSERT_TRUE(waiting.WaitForEnd());
-    EXPECT_EQ(waiting.ExitStatus(), 0) << waiting.Errors();
-    Settle();
+    Browse(u"\\Other");
     EXPECT_EQ(Folder(), u"\\Other");
-    EXPECT_FALSE(IsLoading());
 }
 
 TEST_F(HandOver, IgnoresAForeignRecordAndSurvivesAMalformedOne)

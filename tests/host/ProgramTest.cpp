@@ -18,15 +18,12 @@
 #include <list>
 #include <optional>
 #include <span>
-#include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -38,8 +35,6 @@ constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
-// A start under a sanitizer, among the many that the tests make at once, takes several times as long.
-constexpr int kSlowdown = std::string_view(LUMETTA_SANITIZERS).empty() ? 1 : 5;
 
 // Counts the windows that come onto a display from now on, however briefly they stay.
 class MapWatch {
@@ -141,64 +136,6 @@ private:
     xcb_screen_t* m_screen;
 };
 
-// A running instance that answers so many of a second start's packets (hello, the raise, the request) and then ends,
-// or falls silent. It takes the place of one that ended by a kill, and ends as one does, letting its lock and socket
-// go.
-class FakeInstance {
-public:
-    static constexpr std::size_t kPacketSize = 2060; // its kind, value and size, and 1024 characters
-
-    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, bool ends)
-        : m_lock(open(qPrintable(QString(socketPath).replace(".socket", ".lock")), O_RDWR | O_CLOEXEC)),
-          m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)), m_socketPath(socketPath.toStdString())
-    {
-        EXPECT_EQ(flock(m_lock.Get(), LOCK_EX | LOCK_NB), 0);
-        unlink(m_socketPath.c_str());
-        sockaddr_un address{AF_UNIX};
-        qstrncpy(address.sun_path, m_socketPath.c_str(), sizeof address.sun_path);
-        EXPECT_EQ(bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(m_listener.Get(), 1), 0);
-        m_thread = std::jthread([this, hello = std::move(hello), answered, ends](const std::stop_token& stop) {
-            Serve(stop, hello, answered, ends);
-        });
-    }
-
-private:
-    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, bool ends)
-    {
-        constexpr int kPoll = 20;
-        const auto await = [&](int file) {
-            pollfd waiting{file, POLLIN, 0};
-            while (!stop.stop_requested() && poll(&waiting, 1, kPoll) == 0) {
-            }
-            return !stop.stop_requested();
-        };
-        if (!await(m_listener.Get()))
-            return;
-        platform::Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        std::vector<char> packet(kPacketSize);
-        for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
-            if (count == answered)
-                break;
-            const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
-            send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
-        }
-        if (ends) {
-            unlink(m_socketPath.c_str());
-            m_listener = platform::Descriptor();
-            peer = platform::Descriptor();
-            m_lock = platform::Descriptor();
-        }
-        while (!stop.stop_requested())
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPoll));
-    }
-
-    platform::Descriptor m_lock;
-    platform::Descriptor m_listener;
-    std::string m_socketPath;
-    std::jthread m_thread; // last, so that it ends before what it uses
-};
-
 class Program : public testing::Test {
 protected:
     // A run that is killed has no other chance to fail on what a sanitizer found in it. A run whose display has
@@ -282,20 +219,8 @@ protected:
         platform::Descriptor line(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         sockaddr_un address{AF_UNIX};
         qstrncpy(address.sun_path, qPrintable(SocketPath()), sizeof address.sun_path);
-        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
-            << address.sun_path << ": " << std::strerror(errno);
+        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         return line;
-    }
-
-    // What the running instance answers to a second start's hello.
-    std::vector<char> HelloAnswer() const
-    {
-        const platform::Descriptor line = Connect();
-        std::vector<char> packet(FakeInstance::kPacketSize);
-        EXPECT_EQ(send(line.Get(), packet.data(), packet.size(), MSG_NOSIGNAL), std::ssize(packet));
-        EXPECT_TRUE(
-            Eventually([&] { return recv(line.Get(), packet.data(), packet.size(), 0) == std::ssize(packet); }));
-        return packet;
     }
 
 private:
@@ -515,7 +440,7 @@ TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
     const Desktop desktop;
     MakePicture("photos", kRed);
     std::ofstream(Path("photos/notes.txt").toStdString()) << "not a picture\n";
-    constexpr std::chrono::seconds kWithinAnEnd(2 * kSlowdown);
+    constexpr std::chrono::seconds kWithinAnEnd(2);
     enum class End { NoDisplay, BadOption, NothingShown, WindowDestroyed };
     const struct {
         const char* name;
@@ -559,44 +484,6 @@ TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
             continue;
         }
         EXPECT_EQ(process.ExitStatus(), c.status) << "signal " << process.EndingSignal();
-    }
-}
-
-// Where the display goes while the gallery starts, the line of Qt's or of a library below it that comes before the end
-// is written as the gallery's own.
-TEST_F(Program, EndsInTimeWhenTheDisplayGoesAsItStartsWhereStandardErrorTakesNothing)
-{
-    MakePicture("photos", kRed);
-    constexpr std::chrono::seconds kWithinAnEnd(2 * kSlowdown);
-    constexpr int kMoments = 16;
-    constexpr auto kStep = std::chrono::microseconds(1500); // the moments span the first 24 ms
-    for (const bool readerGone : {false, true}) {
-        for (int moment = 0; moment < kMoments; ++moment) {
-            SCOPED_TRACE(std::string(readerGone ? "a pipe whose reader has gone" : "a full pipe") + ", after " +
-                         std::to_string(moment * kStep.count()) + " µs");
-            std::optional<FullPipe> full;
-            platform::Descriptor readerless;
-            if (readerGone) {
-                int ends[2] = {-1, -1};
-                ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-                close(ends[0]);
-                readerless = platform::Descriptor(ends[1]);
-            } else {
-                full.emplace();
-            }
-            std::optional<Desktop> desktop(std::in_place);
-            ChildProcess& process =
-                Start({Path("photos")}, desktop->Display(), readerGone ? readerless.Get() : full->Writing());
-            std::this_thread::sleep_for(moment * kStep);
-            desktop.reset();
-            if (!process.WaitForEnd(kWithinAnEnd)) {
-                ADD_FAILURE() << "still running";
-                process.Signal(SIGKILL);
-                continue;
-            }
-            EXPECT_TRUE(process.ExitStatus() == 1 || process.ExitStatus() == 2)
-                << "status " << process.ExitStatus() << ", signal " << process.EndingSignal();
-        }
     }
 }
 
@@ -689,7 +576,6 @@ TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
     ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
     const QString window = desktop.Windows().value(0);
     desktop.Do({"windowfocus", "--sync", window});
-    ASSERT_TRUE(Eventually([&] { return desktop.Do({"getwindowfocus"}).trimmed() == window; }));
     desktop.Do({"key", "F2"});
     ASSERT_TRUE(Eventually([&] { return other.Stacking().size() == 2; })) << "no menu";
 
@@ -700,103 +586,6 @@ TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
 
     desktop.Do({"key", "Escape"});
     EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
-}
-
-// A second start whose running instance goes away takes its place; one whose instance falls silent says so in time.
-TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsRequest)
-{
-    const Desktop desktop;
-    MakePicture("card/red", kRed);
-    const QString blue = MakePicture("card/blue", kBlue);
-    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
-    const struct {
-        const char* name;
-        int answered; // of hello, the raise and the request
-        bool ends;    // or else it falls silent, and the second start ends at once
-    } cases[] = {
-        {"it ends before it answers hello", 0, true},    {"it ends after hello", 1, true},
-        {"it ends when it has the request", 2, true},    {"it never answers", 0, false},
-        {"it answers hello and then nothing", 1, false}, {"it answers the raise and then nothing", 2, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildProcess& real = Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
-        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-        std::vector<char> hello = HelloAnswer();
-        real.Signal(SIGKILL);
-        real.WaitForEnd();
-        const FakeInstance fake(SocketPath(), std::move(hello), c.answered, c.ends);
-
-        ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
-        if (c.ends) {
-            EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
-            EXPECT_EQ(desktop.Windows().size(), 1);
-            EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
-            second.Signal(SIGTERM);
-        } else if (!second.WaitForEnd(kWithinTheBound)) {
-            ADD_FAILURE() << "still running";
-            second.Signal(SIGKILL);
-        } else {
-            EXPECT_EQ(second.ExitStatus(), 2);
-            EXPECT_TRUE(HasLines(second.Errors(), 1));
-            EXPECT_NE(second.Errors().find("does not answer"), std::string::npos) << second.Errors();
-        }
-        second.WaitForEnd();
-    }
-}
-
-// The number of the system call in which another process is, or -1 where it runs.
-int SystemCallOf(pid_t process)
-{
-    QFile call(QString("/proc/%1/syscall").arg(process));
-    return call.open(QFile::ReadOnly) ? call.readAll().split(' ').value(0).toInt() : -1;
-}
-
-// The real gallery, stopped while a second start waits for the answer to its hello, and then ended by a signal or left
-// stopped. What comes after hello is the fake instance's.
-TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver)
-{
-    const Desktop desktop;
-    MakePicture("card/red", kRed);
-    const QString blue = MakePicture("card/blue", kBlue);
-    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
-    const struct {
-        const char* name;
-        int signal; // or none, and it stays stopped
-    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"stopped", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildProcess& running =
-            Start({"--device", Path("device"), "--card", Path("card"), Path("card/red")}, desktop.Display());
-        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-        // Stopped with the registry in hand, it would keep the second start from coming to the hand-over at all.
-        ASSERT_TRUE(Eventually([&] {
-            const QSettings registry(Path("device/Windows/registry.ini"), QSettings::IniFormat);
-            return registry.value("HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading") == "dword:0";
-        }));
-        running.Signal(SIGSTOP);
-        ChildProcess& second = Start({"--device", Path("device"), "--card", Path("card"), blue}, desktop.Display());
-        // Its first system call that waits for the other side is the one for the answer to hello.
-        ASSERT_TRUE(Eventually([&] { return SystemCallOf(second.Id()) == SYS_recvfrom; }))
-            << "in system call " << SystemCallOf(second.Id()) << ": " << second.Errors();
-        if (c.signal == 0) {
-            EXPECT_TRUE(second.WaitForEnd(kWithinTheBound)) << "still running";
-            second.Signal(SIGKILL);
-            second.WaitForEnd();
-            EXPECT_EQ(second.ExitStatus(), 2);
-            EXPECT_TRUE(HasLines(second.Errors(), 1));
-        } else {
-            running.Signal(c.signal);
-            running.Signal(SIGCONT); // which the waiting signal ends at once
-            ASSERT_TRUE(running.WaitForEnd());
-            EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
-            EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
-            second.Signal(SIGTERM);
-            second.WaitForEnd();
-        }
-        running.Signal(SIGKILL);
-        running.WaitForEnd();
-    }
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.

@@ -101,9 +101,6 @@ LRESULT DispatchMessage(const MSG& message);
 
 // Whether the message being handled arrived while a menu, box, dialog, gesture or file operation was in progress.
 bool IsInModalLoop();
-// Posts the message once no menu, box, dialog, gesture or file operation is in progress any more; at once where none
-// is. The same message for the same window is posted once.
-bool PostMessageAfterModalLoop(HWND hwnd, UINT message);
 
 bool SetTimer(HWND hwnd, UINT id, UINT milliseconds);
 bool KillTimer(HWND hwnd, UINT id);

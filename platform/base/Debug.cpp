@@ -5,15 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,29 +65,6 @@ std::string LineFor(std::string_view line)
     return "lumetta: " + OnOneLine(line) + '\n';
 }
 
-// A pipe whose reader has gone would end the process by SIGPIPE. The signal waits while this thread writes, and the
-// one that the write raised is taken, so that the write only fails.
-ssize_t WriteWithoutBrokenPipe(int file, std::string_view text)
-{
-    sigset_t brokenPipe;
-    sigemptyset(&brokenPipe);
-    sigaddset(&brokenPipe, SIGPIPE);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-    const ssize_t written = write(file, text.data(), text.size());
-    const int error = errno;
-    if (written < 0 && error == EPIPE && !wasPending) {
-        const timespec none{};
-        sigtimedwait(&brokenPipe, nullptr, &none);
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    errno = error;
-    return written;
-}
-
 } // namespace
 
 void platform::SetDebugListener(DebugListener listener)
@@ -101,17 +76,15 @@ void platform::SetDebugListener(DebugListener listener)
 
 void platform::WriteToStandardError(std::string_view text)
 {
-    while (!text.empty()) {
-        const ssize_t written = WriteWithoutBrokenPipe(STDERR_FILENO, text);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void platform::SayOnStandardError(std::string_view line)
+{
+    WriteToStandardError(LineFor(line));
+}
+
+void platform::SayOnStandardErrorAtOnce(std::string_view line)
 {
     const std::string text = LineFor(line);
     struct stat status {};
@@ -123,9 +96,9 @@ void platform::SayOnStandardError(std::string_view line)
         // Opened anew, so that those who share standard error's own opening keep it as it was.
         const Descriptor own(open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (own)
-            WriteWithoutBrokenPipe(own.Get(), text);
+            std::ignore = write(own.Get(), text.data(), text.size());
     } else {
-        WriteWithoutBrokenPipe(STDERR_FILENO, text); // a file does not stay full
+        std::ignore = write(STDERR_FILENO, text.data(), text.size()); // a file does not stay full
     }
 }
 

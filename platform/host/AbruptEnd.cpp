@@ -49,7 +49,7 @@ bool IsOnMainThread()
 [[noreturn]] void EndNow(const char* reason)
 {
     ending.lock();
-    SayOnStandardError(reason);
+    SayOnStandardErrorAtOnce(reason);
     std::_Exit(kStatus);
 }
 

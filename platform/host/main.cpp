@@ -29,14 +29,12 @@ int Refuse(const std::string& reason)
 }
 
 // Qt's remarks are part of the trace. It gives up with a fatal one when it finds no display, and with a remark and
-// exit() when the display goes. A fatal one comes just before the end, so it is a line that does not wait.
+// exit() when the display goes.
 void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg && !ScreenWidget())
         std::_Exit(Refuse("cannot open a display"));
-    if (type == QtFatalMsg)
-        SayOnStandardError(text.toStdString());
-    else if (tracing)
+    if (tracing || type == QtFatalMsg)
         WriteToStandardError(text.toStdString() + '\n');
     AbruptEnd::OnRemark();
 }

@@ -13,7 +13,6 @@
 
 #include <cctype>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <list>
 #include <optional>
@@ -66,76 +65,6 @@ private:
     int m_count = 0;
 };
 
-// Another client of the display, which does to the gallery's window what a window manager or a tool may do.
-class OtherClient {
-public:
-    explicit OtherClient(const QString& display)
-        : m_connection(xcb_connect(qPrintable(display), nullptr)),
-          m_screen(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data)
-    {
-    }
-    OtherClient(const OtherClient&) = delete;
-    OtherClient& operator=(const OtherClient&) = delete;
-    ~OtherClient() { xcb_disconnect(m_connection); }
-
-    // As a window manager minimizes it: it says that the window is an icon, and unmaps it.
-    void Minimize(xcb_window_t window)
-    {
-        constexpr std::uint32_t kIconicState[] = {3, XCB_NONE};
-        const xcb_atom_t state = Atom("WM_STATE");
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, kIconicState);
-        xcb_unmap_window(m_connection, window);
-        Sync();
-    }
-
-    // A window of its own over the whole display, with the keyboard.
-    void Cover()
-    {
-        const xcb_window_t cover = xcb_generate_id(m_connection);
-        const std::uint32_t black = m_screen->black_pixel;
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, cover, m_screen->root, 0, 0, m_screen->width_in_pixels,
-                          m_screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
-                          XCB_CW_BACK_PIXEL, &black);
-        xcb_map_window(m_connection, cover);
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, cover, XCB_CURRENT_TIME);
-        Sync();
-    }
-
-    // The windows in sight, from the back to the front.
-    std::vector<xcb_window_t> Stacking()
-    {
-        std::vector<xcb_window_t> shown;
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_screen->root), nullptr);
-        const std::span children(xcb_query_tree_children(tree), tree ? xcb_query_tree_children_length(tree) : 0);
-        for (const xcb_window_t child : children) {
-            xcb_get_window_attributes_reply_t* attributes =
-                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, child), nullptr);
-            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                shown.push_back(child);
-            std::free(attributes);
-        }
-        std::free(tree);
-        return shown;
-    }
-
-private:
-    xcb_atom_t Atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return atom;
-    }
-
-    void Sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
-
-    xcb_connection_t* m_connection;
-    xcb_screen_t* m_screen;
-};
-
 class Program : public testing::Test {
 protected:
     // A run that is killed has no other chance to fail on what a sanitizer found in it. A run whose display has
@@ -160,18 +89,15 @@ protected:
         return Path(folder + "/it's \"a\" :type.png");
     }
 
-    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1,
-                        bool streamsClosed = false)
+    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1)
     {
         const std::vector<std::string> environment{
             "HOME=" + Path("").toStdString(),   "XDG_RUNTIME_DIR=" + Path("").toStdString(),
             "TMPDIR=" + Path("").toStdString(), "LANG=C.UTF-8",
             "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
-        return m_processes.emplace_back(Words(program, arguments),
-                                        ChildProcess::Settings{.environment = environment,
-                                                               .keepsOwnEnvironment = false,
-                                                               .errors = errors,
-                                                               .closesStandardStreams = streamsClosed});
+        return m_processes.emplace_back(
+            Words(program, arguments),
+            ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false, .errors = errors});
     }
 
     // Runs a tool in the home folder. A failure comes with its output.
@@ -434,81 +360,6 @@ TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
     EXPECT_TRUE(Shows(another, kRed, 100 * 100));
 }
 
-// However standard error is, a line on the way out neither waits for it nor ends the gallery by a signal.
-TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
-{
-    const Desktop desktop;
-    MakePicture("photos", kRed);
-    std::ofstream(Path("photos/notes.txt").toStdString()) << "not a picture\n";
-    constexpr std::chrono::seconds kWithinAnEnd(2);
-    enum class End { NoDisplay, BadOption, NothingShown, WindowDestroyed };
-    const struct {
-        const char* name;
-        End end;
-        bool readerGone; // else a pipe that is full and that nobody reads
-        int status;
-    } cases[] = {
-        {"no display, into a full pipe", End::NoDisplay, false, 2},
-        {"no display, into a pipe whose reader has gone", End::NoDisplay, true, 2},
-        {"a bad option, into a full pipe", End::BadOption, false, 2},
-        {"a bad option, into a pipe whose reader has gone", End::BadOption, true, 2},
-        {"nothing to show, into a full pipe", End::NothingShown, false, 1},
-        {"nothing to show, into a pipe whose reader has gone", End::NothingShown, true, 1},
-        {"its window destroyed, into a full pipe", End::WindowDestroyed, false, 1},
-        {"its window destroyed, into a pipe whose reader has gone", End::WindowDestroyed, true, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::optional<FullPipe> full;
-        platform::Descriptor readerless;
-        if (c.readerGone) {
-            int ends[2] = {-1, -1};
-            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-            close(ends[0]);
-            readerless = platform::Descriptor(ends[1]);
-        } else {
-            full.emplace();
-        }
-        const int errors = c.readerGone ? readerless.Get() : full->Writing();
-        const QStringList arguments = c.end == End::BadOption      ? QStringList{"--wrong"}
-                                      : c.end == End::NothingShown ? QStringList{Path("photos/notes.txt")}
-                                                                   : QStringList{Path("photos")};
-        ChildProcess& process = Start(arguments, c.end == End::NoDisplay ? QString() : desktop.Display(), errors);
-        if (c.end == End::WindowDestroyed) {
-            ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-            desktop.Do({"windowclose", desktop.Windows().value(0)});
-        }
-        if (!process.WaitForEnd(kWithinAnEnd)) {
-            ADD_FAILURE() << "still running";
-            process.Signal(SIGKILL);
-            continue;
-        }
-        EXPECT_EQ(process.ExitStatus(), c.status) << "signal " << process.EndingSignal();
-    }
-}
-
-// Started from a script as "lumetta >&- 2>&-", the gallery's own files would take the numbers of the streams.
-TEST_F(Program, OpensClosedStandardStreamsOnNothingBeforeItsOwnFiles)
-{
-    const Desktop desktop;
-    MakePicture("photos", kRed);
-    constexpr std::chrono::seconds kWithinAnEnd(2);
-    ChildProcess& process = Start({Path("photos")}, desktop.Display(), -1, true);
-    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        const auto opened =
-            std::filesystem::read_symlink(QString("/proc/%1/fd/%2").arg(process.Id()).arg(stream).toStdString());
-        EXPECT_EQ(opened, "/dev/null") << "stream " << stream;
-    }
-
-    // The line of its end goes nowhere, and into none of its files.
-    desktop.Do({"windowclose", desktop.Windows().value(0)});
-    ASSERT_TRUE(process.WaitForEnd(kWithinAnEnd)) << "still running";
-    EXPECT_EQ(process.ExitStatus(), 1) << "signal " << process.EndingSignal();
-    for (const QString& name : QDir(Path("lumetta")).entryList(QDir::Files))
-        EXPECT_EQ(QFileInfo(Path("lumetta/" + name)).size(), 0) << name.toStdString();
-}
-
 // As some tools and desktops do. Closed by the window manager, the gallery ends as its user says.
 TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAtTheNextStart)
 {
@@ -528,64 +379,6 @@ TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAt
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
     EXPECT_EQ(desktop.Windows().size(), 1);
     EXPECT_FALSE(next.HasEnded());
-}
-
-// A hand-over is for the user to see, whatever another program did to the window meanwhile.
-TEST_F(Program, AHandOverShowsTheWindowMappedRaisedAndActiveWhateverAnotherProgramDid)
-{
-    const Desktop desktop;
-    OtherClient other(desktop.Display());
-    const QString pictures[] = {MakePicture("card/red", kRed), MakePicture("card/blue", kBlue)};
-    const QRgb colors[] = {kRed, kBlue};
-    Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
-    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-    const QString window = desktop.Windows().value(0);
-    const auto focus = [&] { return desktop.Do({"getwindowfocus"}).trimmed(); };
-    const struct {
-        const char* name;
-        std::function<void()> meddle;
-    } cases[] = {
-        {"unmapped",
-         [&] {
-             desktop.Do({"windowunmap", "--sync", window});
-         }},
-        {"minimized", [&] { other.Minimize(window.toUInt()); }},
-        {"covered by another window with the keyboard", [&] { other.Cover(); }},
-    };
-    int shown = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.meddle();
-        EXPECT_TRUE(Eventually([&] { return focus() != window; }));
-        shown = 1 - shown;
-        EXPECT_EQ(StatusOf(Start({"--card", Path("card"), pictures[shown]})), 0);
-        EXPECT_TRUE(Shows(desktop, colors[shown], 400 * 400));
-        EXPECT_EQ(desktop.Windows(), QStringList{window});
-        EXPECT_TRUE(Eventually([&] { return focus() == window; })) << focus().toStdString();
-    }
-}
-
-// The menu stays in front of the window that the hand-over raised, and what is asked comes once the user closes it.
-TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
-{
-    const Desktop desktop;
-    OtherClient other(desktop.Display());
-    MakePicture("card/red", kRed);
-    const QString blue = MakePicture("card/blue", kBlue);
-    Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
-    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
-    const QString window = desktop.Windows().value(0);
-    desktop.Do({"windowfocus", "--sync", window});
-    desktop.Do({"key", "F2"});
-    ASSERT_TRUE(Eventually([&] { return other.Stacking().size() == 2; })) << "no menu";
-
-    EXPECT_EQ(StatusOf(Start({"--card", Path("card"), blue})), 0);
-    const std::vector<xcb_window_t> stacking = other.Stacking();
-    ASSERT_EQ(stacking.size(), 2U) << "the menu has closed";
-    EXPECT_EQ(stacking.front(), window.toUInt()) << "the menu is behind the window";
-
-    desktop.Do({"key", "Escape"});
-    EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.

@@ -14,6 +14,8 @@ namespace {
 
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr int kHexBits = 4; // of each digit
+constexpr int kOctalBits = 3;
 constexpr QLatin1StringView kListSeparator(", ");
 
 bool IsBlank(char ch)
@@ -165,11 +167,11 @@ Unescaped UnescapedText(QByteArrayView bytes)
             if (const auto code = kEscaped.find(escaped); code != std::string_view::npos) {
                 text += QLatin1Char(kEscapes[code]);
             } else if (escaped == 'x') {
-                if (at >= size || (isHex(bytes[at]) && !number(4, isHex)))
+                if (at >= size || (isHex(bytes[at]) && !number(kHexBits, isHex)))
                     return ended();
             } else if (isOctal(escaped)) {
                 --at;
-                if (!number(3, isOctal))
+                if (!number(kOctalBits, isOctal))
                     return ended();
             } else if (IsLineBreak(escaped) && at < size && IsLineBreak(bytes[at]) && bytes[at] != escaped) {
                 ++at;
@@ -202,24 +204,26 @@ Unescaped UnescapedText(QByteArrayView bytes)
     return ended();
 }
 
-// How many items the reader makes of the arguments that follow the opening parenthesis at `open`.
-qsizetype ArgumentCount(QStringView text, qsizetype open)
+// Whether the text is the form, with as many arguments as the reader makes of what follows the form's parenthesis.
+bool IsForm(QStringView text, QStringView form, qsizetype arguments)
 {
-    const QStringView arguments = text.sliced(open + 1);
-    return arguments.count(u' ') + arguments.count(u')');
+    const QStringView rest = text.sliced(std::min(form.size(), text.size()));
+    return text.startsWith(form) && rest.count(u' ') + rest.count(u')') == arguments;
 }
 
 // None for a value that the reader takes for another type than a text.
 std::optional<QString> TextOf(const QString& text)
 {
     if (text.startsWith(u'@') && text.endsWith(u')')) {
-        if (text.startsWith(u"@String("))
-            return text.sliced(8).chopped(1);
+        constexpr QStringView kText = u"@String(";
+        if (text.startsWith(kText))
+            return text.sliced(kText.size()).chopped(1);
+        constexpr qsizetype kCorners = 4;
+        constexpr qsizetype kSides = 2;
         const bool isOther = text.startsWith(u"@ByteArray(") || text.startsWith(u"@Variant(") ||
                              text.startsWith(u"@DateTime(") || text == u"@Invalid()" ||
-                             (text.startsWith(u"@Rect(") && ArgumentCount(text, 5) == 4) ||
-                             (text.startsWith(u"@Size(") && ArgumentCount(text, 5) == 2) ||
-                             (text.startsWith(u"@Point(") && ArgumentCount(text, 6) == 2);
+                             IsForm(text, u"@Rect(", kCorners) || IsForm(text, u"@Size(", kSides) ||
+                             IsForm(text, u"@Point(", kSides);
         if (isOther)
             return std::nullopt;
     }

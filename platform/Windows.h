@@ -6,7 +6,8 @@
 #include <optional>
 
 // The program's entry. Its result is the exit status: kNothingShownStatus when it ended at once without showing what
-// the command line named, for the host to tell the user.
+// the command line named, or a second start found the running instance busy with another's request, for the host to
+// tell the user.
 int WinMain(HINSTANCE instance, std::u16string_view commandLine);
 constexpr int kNothingShownStatus = 1;
 
@@ -101,6 +102,9 @@ LRESULT DispatchMessage(const MSG& message);
 
 // Whether the message being handled arrived while a menu, box, dialog, gesture or file operation was in progress.
 bool IsInModalLoop();
+// Posts the message once no menu, box, dialog, gesture or file operation is in progress any more; at once where none
+// is. The same message for the same window is posted once.
+bool PostMessageAfterModalLoop(HWND hwnd, UINT message);
 
 bool SetTimer(HWND hwnd, UINT id, UINT milliseconds);
 bool KillTimer(HWND hwnd, UINT id);

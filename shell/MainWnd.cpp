@@ -141,6 +141,7 @@ LRESULT CMainWnd::MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND: return 0;
     case WM_SETTINGCHANGE: self.OnSettingChange(wParam, lParam); return 0;
     case WM_COPYDATA: self.OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)); return 0;
+    case WM_KEPTLAUNCH: self.OnKeptLaunch(); return 0;
     case WM_STARTENDED: SetLoading(false); return 0;
     case WM_KEYDOWN: self.OnKeyDown(wParam); return 0;
     case WM_COMMAND: self.OnCommand(LOWORD(wParam)); return 0;

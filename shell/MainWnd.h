@@ -23,6 +23,9 @@ class CSlideshowView;
 class CThumbnailView;
 struct FolderChange;
 
+// Posted to the main window when the menu, box or dialog under which a request came has ended.
+constexpr UINT WM_KEPTLAUNCH = WM_APP + 127;
+
 enum ViewMode { VIEW_MODE_NONE = 0, VIEW_MODE_BROWSER = 1, VIEW_MODE_EXPAND = 3 };
 
 class CMainWnd final : private IMediaObserver {
@@ -90,6 +93,8 @@ private:
 
     // Launch requests
     void OnCopyData(const COPYDATASTRUCT& data);
+    void OnKeptLaunch();
+    void Launch(const LaunchRequest& request);
     void CloseViews();
     void BrowseFolder(const std::u16string& path, int typeMask);
     bool LoadExpandViewDirect(std::u16string_view path);
@@ -129,8 +134,9 @@ private:
     std::array<RECT, kTabCount> m_rcTabs; // in the order of kTypeTabs
     ViewMode m_nViewMode = VIEW_MODE_NONE;
     ViewMode m_nPrevViewMode = VIEW_MODE_NONE;
-    bool m_nLandscape = false;  // as it was when the page's thumbnails were made
-    std::u16string m_szOldName; // of a rename whose second record is still to come
+    bool m_nLandscape = false;                 // as it was when the page's thumbnails were made
+    std::u16string m_szOldName;                // of a rename whose second record is still to come
+    std::optional<LaunchRequest> m_keptLaunch; // the last request that came while a menu, box or dialog was open
 
     CMediaContainer* m_ptMediaContainer;
     CFileOperation* m_ptFileOperation;

@@ -30,12 +30,26 @@ void CMainWnd::OnCopyData(const COPYDATASTRUCT& data)
     LaunchRequest request;
     if (data.dwData != COPYDATA_LAUNCH_REQUEST || data.cbData != sizeof request)
         return;
-    // An open menu, box or dialog is about the items as they are now.
-    if (IsInModalLoop())
-        return SetLoading(false);
-
-    m_ptMediaContainer->ResetSortType();
     std::memcpy(&request, data.lpData, sizeof request);
+    m_keptLaunch = request;
+    OnKeptLaunch();
+}
+
+// An open menu, box or dialog is about the items as they are now, and what the user does in it is not to be lost: the
+// request waits for it to end. "Loading" is cleared meanwhile, so that a later start is heard too, and the last wins.
+void CMainWnd::OnKeptLaunch()
+{
+    if (m_keptLaunch && IsInModalLoop()) {
+        PostMessageAfterModalLoop(m_hWnd, WM_KEPTLAUNCH);
+        return SetLoading(false);
+    }
+    if (const std::optional<LaunchRequest> request = std::exchange(m_keptLaunch, std::nullopt))
+        Launch(*request);
+}
+
+void CMainWnd::Launch(const LaunchRequest& request)
+{
+    m_ptMediaContainer->ResetSortType();
     g_ptLogger->Trace(u"Main : WM_COPYDATA : context setting \n");
 
     // A start that asks for nothing in particular leaves the user where they are.

@@ -6,6 +6,11 @@
 
 namespace {
 
+// How long a second start waits for the running instance to finish loading another start's request, as at a double
+// start, and how often it looks.
+constexpr DWORD kLoadingPatience = 10'000;
+constexpr DWORD kLoadingPoll = 50;
+
 HWND FindMainWindow()
 {
     return FindWindowW(LoadText(IDS_APP_CLASS), LoadText(IDS_APP_TITLE));
@@ -20,10 +25,20 @@ bool FindPreviousInstance()
     return window != nullptr;
 }
 
-void HandOver(const LaunchRequest& request)
+bool WaitWhileLoading()
 {
-    if (IsLoading())
-        return;
+    for (const DWORD begun = GetTickCount(); IsLoading(); Sleep(kLoadingPoll)) {
+        if (GetTickCount() - begun >= kLoadingPatience)
+            return false;
+    }
+    return true;
+}
+
+// The exit status: the request is refused where the running instance goes on loading another start's.
+int HandOver(const LaunchRequest& request)
+{
+    if (!WaitWhileLoading())
+        return kNothingShownStatus;
     SetLoading(true);
 
     HWND window = FindMainWindow();
@@ -31,11 +46,12 @@ void HandOver(const LaunchRequest& request)
                       LoadText(IDS_APP_CLASS), LoadText(IDS_APP_TITLE));
     if (!window) {
         SetLoading(false);
-        return;
+        return 0;
     }
     const COPYDATASTRUCT data{COPYDATA_LAUNCH_REQUEST, sizeof request, &request};
     SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     g_ptLogger->Trace(u"Find Previous Instance==> WM_COPYDATA Finished \n");
+    return 0;
 }
 
 // The tabs and the soft keys are on the screen while the folder is still being read.
@@ -78,7 +94,7 @@ int WinMain(HINSTANCE instance, std::u16string_view commandLine)
     const LaunchRequest request = ParseLaunchParameters(commandLine);
     int exitCode = 0;
     if (FindPreviousInstance())
-        HandOver(request);
+        exitCode = HandOver(request);
     else
         exitCode = Run(request);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,15 +78,20 @@ void platform::SetDebugListener(DebugListener listener)
 
 void platform::WriteToStandardError(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    while (!text.empty()) {
+        const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{STDERR_FILENO, POLLOUT, 0};
+            poll(&writable, 1, -1); // standard error may have been opened without waiting, but the trace waits
+        } else if (written == 0 || errno != EINTR) {
+            return;
+        }
+    }
 }
 
 void platform::SayOnStandardError(std::string_view line)
-{
-    WriteToStandardError(LineFor(line));
-}
-
-void platform::SayOnStandardErrorAtOnce(std::string_view line)
 {
     const std::string text = LineFor(line);
     struct stat status {};

@@ -12,13 +12,11 @@ using DebugListener = std::function<void(std::string_view text)>;
 // An empty listener silences the output, which is how a program starts.
 void SetDebugListener(DebugListener listener);
 
+// Waits where standard error is full.
 void WriteToStandardError(std::string_view text);
 
-// One line for the user of the command line, after the program's name.
+// One line for the user of the command line, after the program's name. Most come just before an end, which must not
+// wait: where standard error cannot take the line at once, as a full pipe that nobody reads, it goes without it.
 void SayOnStandardError(std::string_view line);
-
-// The same line for an end that must not wait: where standard error cannot take it at once, as a full pipe that
-// nobody reads, it goes without it.
-void SayOnStandardErrorAtOnce(std::string_view line);
 
 } // namespace platform

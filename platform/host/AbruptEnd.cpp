@@ -9,10 +9,14 @@
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
+#include <array>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -21,6 +25,8 @@ using namespace platform;
 namespace {
 
 constexpr int kStatus = 1;
+constexpr int kNoDisplayStatus = 2;
+constexpr int kFaults[] = {SIGSEGV, SIGBUS};
 
 std::atomic<pid_t> guarded = 0;      // the process that made the guard, while there is one
 std::mutex reading;                  // held while the connection is read, so that Qt frees it only when none does
@@ -49,7 +55,7 @@ bool IsOnMainThread()
 [[noreturn]] void EndNow(const char* reason)
 {
     ending.lock();
-    SayOnStandardErrorAtOnce(reason);
+    SayOnStandardError(reason);
     std::_Exit(kStatus);
 }
 
@@ -67,6 +73,17 @@ class WindowWatch : public QAbstractNativeEventFilter {
         return false;
     }
 };
+
+std::array<struct sigaction, std::size(kFaults)> handlersBeforeSetUp{}; // a sanitizer's, say
+
+// Made before the fault, as a handler may not allocate.
+constexpr std::string_view kNoDisplayLine = "lumetta: cannot open a display\n";
+
+void EndForWantOfADisplay(int)
+{
+    std::ignore = write(STDERR_FILENO, kNoDisplayLine.data(), kNoDisplayLine.size());
+    std::_Exit(kNoDisplayStatus);
+}
 
 } // namespace
 
@@ -111,4 +128,18 @@ void AbruptEnd::OnRemark()
 {
     if (IsGuarding() && HasDisplayGone())
         EndNow("the display has gone");
+}
+
+DisplaySetUp::DisplaySetUp()
+{
+    struct sigaction handler {};
+    handler.sa_handler = EndForWantOfADisplay;
+    for (std::size_t fault = 0; fault < std::size(kFaults); ++fault)
+        sigaction(kFaults[fault], &handler, &handlersBeforeSetUp[fault]);
+}
+
+DisplaySetUp::~DisplaySetUp()
+{
+    for (std::size_t fault = 0; fault < std::size(kFaults); ++fault)
+        sigaction(kFaults[fault], &handlersBeforeSetUp[fault], nullptr);
 }

@@ -26,4 +26,14 @@ private:
     std::unique_ptr<QAbstractNativeEventFilter> m_windowWatch;
 };
 
+// Qt's X plugin reads replies that a display which goes in the middle of its set-up never gives, and faults. While one
+// of these exists, a fault ends the program as a missing display does: status 2 and one line, which does not wait.
+class DisplaySetUp {
+public:
+    DisplaySetUp();
+    ~DisplaySetUp();
+    DisplaySetUp(const DisplaySetUp&) = delete;
+    DisplaySetUp& operator=(const DisplaySetUp&) = delete;
+};
+
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,7 +23,12 @@
 namespace platform {
 namespace {
 
+// How long a start waits for another instance to start or end.
 constexpr int kPatienceSeconds = 30;
+// How long the running instance has for each answer. It answers from its event loop, which runs under every menu, box
+// and dialog, within milliseconds; the slowest that a live one keeps a second start waiting is its own start, before
+// the loop runs, which takes well under a second. So a longer wait means that it is stopped or hangs.
+constexpr int kAnswerPatienceSeconds = 10;
 constexpr DWORD kRetryInterval = 10;
 constexpr int kNameLength = 24;
 constexpr int kBacklog = 16;
@@ -152,9 +158,41 @@ private:
 };
 
 // The second start's side.
+Instance::Hearing heard = Instance::Hearing::Answered;
+
+// Where nothing came, the reason.
+Instance::Hearing ReasonForSilence(ssize_t transferred, int error)
+{
+    const bool timedOut = transferred < 0 && (error == EAGAIN || error == EWOULDBLOCK);
+    return timedOut ? Instance::Hearing::Silent : Instance::Hearing::Gone;
+}
+
+// A stop and a continuation of the process interrupt a wait that has a time limit too.
+ssize_t Uninterrupted(const std::function<ssize_t()>& call)
+{
+    ssize_t result = 0;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 std::optional<Packet> Ask(int socket, const Packet& request)
 {
-    return Send(socket, request) ? Receive(socket) : std::nullopt;
+    if (heard != Instance::Hearing::Answered)
+        return std::nullopt;
+    const ssize_t sent = Uninterrupted([&] { return send(socket, &request, sizeof request, MSG_NOSIGNAL); });
+    if (sent != sizeof request) {
+        heard = ReasonForSilence(sent, errno);
+        return std::nullopt;
+    }
+    Packet answer;
+    const ssize_t received = Uninterrupted([&] { return recv(socket, &answer, sizeof answer, 0); });
+    if (received != sizeof answer || answer.size > sizeof answer.data) {
+        heard = received == sizeof answer ? Instance::Hearing::Gone : ReasonForSilence(received, errno);
+        return std::nullopt;
+    }
+    return answer;
 }
 
 // The window that stands for the running instance's main window.
@@ -177,6 +215,11 @@ LRESULT ForwardingProcedure(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 
 Instance::Instance() : m_folder(OpenRuntimeFolder()), m_name(NameOfMounts()), m_role(Claim()) {}
 
+Instance::Hearing Instance::Heard()
+{
+    return heard;
+}
+
 Instance::~Instance()
 {
     // The lock file stays: another start may have opened it already.
@@ -186,6 +229,7 @@ Instance::~Instance()
 
 Instance::Role Instance::Claim()
 {
+    heard = Hearing::Answered;
     m_failure = "cannot set up the lock of the running instance";
     m_lock =
         Descriptor(openat(m_folder.Get(), (m_name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
@@ -198,6 +242,9 @@ Instance::Role Instance::Claim()
             return Listen() ? Role::First : Role::Failed;
         if (Connect())
             return Role::Second;
+        // One that closed the connection was ending; one that let the time pass will not answer the requests either.
+        if (std::exchange(heard, Hearing::Answered) == Hearing::Silent)
+            break;
     }
     m_failure = "the running instance does not answer";
     return Role::Failed;
@@ -214,7 +261,7 @@ bool Instance::Listen()
 bool Instance::Connect()
 {
     const Address address(m_folder, m_name);
-    const timeval patience{kPatienceSeconds, 0};
+    const timeval patience{kAnswerPatienceSeconds, 0};
     for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
         setsockopt(m_socket.Get(), SOL_SOCKET, option, &patience, sizeof patience);
     if (connect(m_socket.Get(), address.Get(), sizeof address) != 0 || !IsSameUser(m_socket.Get()))

@@ -19,6 +19,11 @@ public:
     Role GetRole() const { return m_role; }
     const std::string& Failure() const { return m_failure; }
 
+    // How the running instance took a second start's requests: it answered each, it went away, or it let the time
+    // for an answer pass. Once one is not answered, the rest are not sent.
+    enum class Hearing { Answered, Gone, Silent };
+    static Hearing Heard();
+
     // The first instance takes requests for as long as it keeps the result. This needs a QApplication.
     [[nodiscard]] std::unique_ptr<QObject> Serve() const;
 

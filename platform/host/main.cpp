@@ -9,6 +9,7 @@
 #include "platform/windows/Activation.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ using namespace platform;
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kHandOverAttempts = 3;
 
 bool tracing = false;
 
@@ -29,12 +31,14 @@ int Refuse(const std::string& reason)
 }
 
 // Qt's remarks are part of the trace. It gives up with a fatal one when it finds no display, and with a remark and
-// exit() when the display goes.
+// exit() when the display goes. A fatal one comes just before the end, so it is a line that does not wait.
 void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg && !ScreenWidget())
         std::_Exit(Refuse("cannot open a display"));
-    if (tracing || type == QtFatalMsg)
+    if (type == QtFatalMsg)
+        SayOnStandardError(text.toStdString());
+    else if (tracing)
         WriteToStandardError(text.toStdString() + '\n');
     AbruptEnd::OnRemark();
 }
@@ -55,29 +59,36 @@ void DecodeNamedPicture(const Options& options)
         DecodeAhead(DecodeFor::Viewing, {&*path, 1}, options.screen.size);
 }
 
+// Qt keeps the count of its arguments.
+std::unique_ptr<QApplication> OpenDisplay(int& count, char*& name)
+{
+    const DisplaySetUp setUp;
+    return std::make_unique<QApplication>(count, &name);
+}
+
 int RunOnScreen(const Options& options, const Instance& instance, std::u16string_view commandLine, char* name)
 {
     ForbidStartingBus();
     DecodeNamedPicture(options);
     int count = 1; // Qt is not to read the options
-    const QApplication application(count, &name);
+    const std::unique_ptr<QApplication> application = OpenDisplay(count, name);
     const AbruptEnd abruptEnd;
     const std::jthread fonts(PrepareFonts);
     AttachQtEvents();
     QApplication::setDesktopFileName(QStringLiteral("lumetta"));
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+    QObject::connect(application.get(), &QGuiApplication::applicationStateChanged,
                      [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
     const Screen screen(options.screen, options.scale);
     const std::unique_ptr<QObject> server = instance.Serve();
     return RunProgram(commandLine);
 }
 
-// The gallery has ended at once, having shown nothing of what was named.
-int ReportNothingShown(int status, const Options& options)
+// The gallery has ended at once, having shown nothing of what was named, for this reason.
+int ReportNothingShown(int status, const Options& options, std::string_view reason)
 {
     if (status == kNothingShownStatus) {
         const std::string named = options.path.empty() ? options.launchWords : options.path.string();
-        SayOnStandardError(named + ": cannot be shown");
+        SayOnStandardError(named + ": " + std::string(reason));
     }
     return status;
 }
@@ -96,13 +107,23 @@ int Run(const Options& options, char* name)
         return Refuse(error->text);
 
     AttachUiThread();
-    const Instance instance;
     const std::u16string& line = *std::get_if<std::u16string>(&commandLine);
-    switch (instance.GetRole()) {
-    case Instance::Role::First: return ReportNothingShown(RunOnScreen(options, instance, line, name), options);
-    case Instance::Role::Second: return RunProgram(line);
-    default: return Refuse(instance.Failure());
+    // A running instance that goes away before it has answered every request leaves its place to this start; one that
+    // keeps going away in the middle and coming back is as good as silent.
+    for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
+        const Instance instance;
+        if (instance.GetRole() == Instance::Role::First)
+            return ReportNothingShown(RunOnScreen(options, instance, line, name), options, "cannot be shown");
+        if (instance.GetRole() == Instance::Role::Failed)
+            return Refuse(instance.Failure());
+        const int status = RunProgram(line);
+        if (Instance::Heard() == Instance::Hearing::Answered)
+            return ReportNothingShown(status, options, "the running instance is busy with another start's request");
+        if (Instance::Heard() == Instance::Hearing::Silent)
+            return Refuse("the running instance does not answer");
+        ForgetProgram();
     }
+    return Refuse("the running instance does not answer");
 }
 
 } // namespace

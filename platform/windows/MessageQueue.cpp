@@ -29,6 +29,7 @@ thread_local bool isUiThread = false;
 std::optional<int> exitCode;
 bool closeRequested = false;
 int modalLoops = 0;
+std::vector<MSG> afterModalLoop; // posted once none is in progress
 std::function<void()> sleepObserver;
 
 void Enqueue(const std::function<void()>& add)
@@ -135,6 +136,14 @@ LRESULT SendAcrossThreads(const MSG& message)
     return result;
 }
 
+void PostWhatWaitedForTheModalLoop()
+{
+    if (afterModalLoop.empty() || IsInModalLoop())
+        return;
+    for (const MSG& message : std::exchange(afterModalLoop, {}))
+        PostMessage(message.hwnd, message.message);
+}
+
 } // namespace
 
 void platform::AttachUiThread()
@@ -167,6 +176,7 @@ void platform::PostInput(std::function<std::optional<MSG>()> route)
 void platform::RunUntil(const std::function<bool()>& isDone, Ticks deadline)
 {
     for (Present(); !isDone() && Now() < deadline; Present()) {
+        PostWhatWaitedForTheModalLoop();
         const Step step = TakeStep();
         if (step.message)
             DispatchMessage(*step.message);
@@ -218,6 +228,7 @@ void platform::RequestClose()
 void platform::ClearMessages()
 {
     Announce([] { posted.clear(); });
+    afterModalLoop.clear();
     exitCode.reset();
     closeRequested = false;
 }
@@ -269,6 +280,7 @@ void PostQuitMessage(int code)
 bool GetMessage(MSG& message)
 {
     for (Present(); !exitCode; Present()) {
+        PostWhatWaitedForTheModalLoop();
         if (closeRequested) {
             // What was posted is finished first: the end of a save is.
             const std::optional<MSG> last = TakePosted(nullptr);
@@ -303,6 +315,17 @@ bool PeekMessage(MSG& message, HWND hwnd)
 LRESULT DispatchMessage(const MSG& message)
 {
     return SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
+}
+
+bool PostMessageAfterModalLoop(HWND hwnd, UINT message)
+{
+    if (!IsWindow(hwnd))
+        return false;
+    const auto isSame = [&](const MSG& waiting) { return waiting.hwnd == hwnd && waiting.message == message; };
+    if (std::ranges::none_of(afterModalLoop, isSame))
+        afterModalLoop.push_back({hwnd, message});
+    PostWhatWaitedForTheModalLoop();
+    return true;
 }
 
 bool IsInModalLoop()

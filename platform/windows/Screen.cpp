@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QThreadPool>
+#include <xcb/xcb.h>
 
 using namespace platform;
 
@@ -74,6 +75,33 @@ RECT PlaceAfterTurn(const Window& window, SIZE growth)
     return place;
 }
 
+xcb_connection_t* XConnection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Another program may have unmapped the window, which Qt still takes for shown, and would never show again. Mapping
+// a window that is mapped changes nothing, and a window manager takes it for a request to restore one that it hid.
+void MapAgain(const QWidget& window)
+{
+    if (xcb_connection_t* connection = XConnection()) {
+        xcb_map_window(connection, static_cast<xcb_window_t>(window.internalWinId()));
+        xcb_flush(connection);
+    }
+}
+
+// Qt asks for the keyboard as of the last moment that it knows, and the server ignores that where another program
+// took it since. A window that a window manager is still to map cannot take it yet, and the manager activates it.
+void TakeKeyboard(const QWidget& window)
+{
+    if (xcb_connection_t* connection = XConnection()) {
+        const xcb_void_cookie_t request = xcb_set_input_focus_checked(
+            connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.internalWinId()), XCB_CURRENT_TIME);
+        std::free(xcb_request_check(connection, request));
+    }
+}
+
 } // namespace
 
 Screen::Screen(ScreenMode mode, int scale)
@@ -118,8 +146,15 @@ void platform::RaiseScreen()
     if (!host->isVisible())
         return;
     host->setWindowState(host->windowState() & ~Qt::WindowMinimized);
+    MapAgain(*host);
     host->raise();
+    // An open menu or dropped list is a window of its own, which the user is still to see above it.
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (popup->isVisible() && popup->windowType() == Qt::Popup)
+            popup->raise();
+    }
     host->activateWindow();
+    TakeKeyboard(*host);
 }
 
 void platform::TurnScreen()

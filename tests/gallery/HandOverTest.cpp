@@ -1,10 +1,12 @@
 #include "shell/MainWnd.h"
 #include "tests/gallery/BrowserFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 constexpr std::u16string_view kMainWindow = u"QUILLARC";
 constexpr std::u16string_view kViewer = u"IMAGEMEDIAVIEW";
+constexpr int kAMoment = 500; // milliseconds in which a second start that does not wait would have ended
 
 class HandOver : public BrowserFixture {
 protected:
@@ -67,30 +69,88 @@ TEST_F(HandOver, ToTheSameFolderClearsTheMarksWithTheirCount)
     EXPECT_EQ(Names(u"\\Pics"), (Texts{u"00.png", u"01.png"}));
 }
 
-TEST_F(HandOver, IsDroppedUnderAMenuOrABox)
+// What the user does in the menu, box or dialog takes effect, and the request after it. The last of several wins.
+TEST_F(HandOver, UnderAMenuBoxOrDialogIsCarriedOutOnceItEnds)
 {
-    Browse(u"\\Pics");
-    TapSoftKey(u"Menu");
-    Browse(u"\\Other");
-    Choose({u"Delete"});
-    Browse(u"\\Other");
-    EXPECT_FALSE(IsLoading());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::vector<std::function<void()>> requests;
+        std::function<void()> end;
+        std::function<void()> expectUsersEffect;
+    } cases[] = {
+        {"the browser's menu, from which a box opens",
+         [] { TapSoftKey(u"Menu"); },
+         {[this] { Browse(u"\\Other"); }},
+         [] {
+             EXPECT_TRUE(IsMenuOpen());
+             Choose({u"Delete"});
+             EXPECT_EQ(Folder(), u"\\Pics");
+             Answer(IDYES);
+         },
+         [this] {
+             EXPECT_EQ(Names(u"\\Pics"), (Texts{u"01.png", u"02.png"}));
+         }},
+        {"a message box",
+         [] { Choose({u"Delete"}); },
+         {[this] { Browse(u"\\Other"); }},
+         [] { Answer(IDYES); },
+         [this] { EXPECT_EQ(Names(u"\\Pics"), (Texts{u"02.png"})); }},
+        {"a dialog",
+         [] {
+             Choose({u"Edit", u"New Folder"});
+         },
+         {[this] { Browse(u"\\Other"); }},
+         [] {
+             Type(u"Trip");
+             TapControl(IDOK);
+         },
+         [this] { EXPECT_TRUE(Exists(u"\\Pics\\Trip")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Browse(u"\\Pics");
+        c.open();
+        for (const auto& request : c.requests)
+            request();
+        EXPECT_EQ(Folder(), u"\\Pics");
+        EXPECT_FALSE(IsLoading()) << "a later start is heard too";
+        c.end();
+        EXPECT_FALSE(IsDialogOpen());
+        c.expectUsersEffect();
+        EXPECT_EQ(FrontWindowClass(), kMainWindow);
+        EXPECT_EQ(Folder(), u"\\Other");
+        EXPECT_EQ(OnPage(), Texts{u"x.png"});
+        EXPECT_FALSE(IsLoading());
+    }
 
-    Answer(IDYES);
-    EXPECT_EQ(OnPage(), (Texts{u"01.png", u"02.png"}));
-    EXPECT_TRUE(Exists(u"\\Other\\x.png"));
+    // Of two requests under one box, only the later is carried out: the first would end the program.
+    Browse(u"\\Pics");
+    Choose({u"Delete"});
+    OpenFile(u"\\Pics\\missing.png");
+    OpenFile(u"\\Other\\x.png");
+    Answer(IDNO);
+    EXPECT_EQ(FrontWindowClass(), kViewer);
+    EXPECT_EQ(Listed(), Texts{u"x.png"});
+    EXPECT_TRUE(Exists(u"\\Pics\\02.png"));
 }
 
-TEST_F(HandOver, IsDroppedWhileLoadingWhichEndsWithTheStartThatSetIt)
+// As at a double start: the second waits for the first request to be loaded, and is carried out after it.
+TEST_F(HandOver, WaitsWhileAnotherIsLoadingWhichEndsWithTheStartThatSetIt)
 {
     Browse(u"\\Pics");
     SetLoading(true);
-    Browse(u"\\Other");
+    ChildProcess waiting(
+        {LUMETTA_PROGRAM, "--device", DeviceFolder(), "--card", CardFolder(), R"(:path "\Other" :type IMAGE)"});
+    EXPECT_FALSE(waiting.WaitForEnd(std::chrono::milliseconds(kAMoment)));
     EXPECT_EQ(Folder(), u"\\Pics");
 
     StartOnUi([] { PostMessage(HWND_BROADCAST, WM_STARTENDED); });
-    Browse(u"\\Other");
+    ASSERT_TRUE(waiting.WaitForEnd());
+    EXPECT_EQ(waiting.ExitStatus(), 0) << waiting.Errors();
+    Settle();
     EXPECT_EQ(Folder(), u"\\Other");
+    EXPECT_FALSE(IsLoading());
 }
 
 TEST_F(HandOver, IgnoresAForeignRecordAndSurvivesAMalformedOne)

@@ -13,16 +13,20 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <list>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -34,6 +38,8 @@ constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
+// A start under a sanitizer, among the many that the tests make at once, takes several times as long.
+constexpr int kSlowdown = std::string_view(LUMETTA_SANITIZERS).empty() ? 1 : 5;
 
 // Counts the windows that come onto a display from now on, however briefly they stay.
 class MapWatch {
@@ -65,6 +71,134 @@ private:
     int m_count = 0;
 };
 
+// Another client of the display, which does to the gallery's window what a window manager or a tool may do.
+class OtherClient {
+public:
+    explicit OtherClient(const QString& display)
+        : m_connection(xcb_connect(qPrintable(display), nullptr)),
+          m_screen(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data)
+    {
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    ~OtherClient() { xcb_disconnect(m_connection); }
+
+    // As a window manager minimizes it: it says that the window is an icon, and unmaps it.
+    void Minimize(xcb_window_t window)
+    {
+        constexpr std::uint32_t kIconicState[] = {3, XCB_NONE};
+        const xcb_atom_t state = Atom("WM_STATE");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, kIconicState);
+        xcb_unmap_window(m_connection, window);
+        Sync();
+    }
+
+    // A window of its own over the whole display, with the keyboard.
+    void Cover()
+    {
+        const xcb_window_t cover = xcb_generate_id(m_connection);
+        const std::uint32_t black = m_screen->black_pixel;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, cover, m_screen->root, 0, 0, m_screen->width_in_pixels,
+                          m_screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                          XCB_CW_BACK_PIXEL, &black);
+        xcb_map_window(m_connection, cover);
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, cover, XCB_CURRENT_TIME);
+        Sync();
+    }
+
+    // The windows in sight, from the back to the front.
+    std::vector<xcb_window_t> Stacking()
+    {
+        std::vector<xcb_window_t> shown;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_screen->root), nullptr);
+        const std::span children(xcb_query_tree_children(tree), tree ? xcb_query_tree_children_length(tree) : 0);
+        for (const xcb_window_t child : children) {
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, child), nullptr);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                shown.push_back(child);
+            std::free(attributes);
+        }
+        std::free(tree);
+        return shown;
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    void Sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+    xcb_connection_t* m_connection;
+    xcb_screen_t* m_screen;
+};
+
+// A running instance that answers so many of a second start's packets (hello, the raise, the request) and then ends,
+// or falls silent. It takes the place of one that ended by a kill, and ends as one does, letting its lock and socket
+// go.
+class FakeInstance {
+public:
+    static constexpr std::size_t kPacketSize = 2060; // its kind, value and size, and 1024 characters
+
+    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, bool ends)
+        : m_lock(open(qPrintable(QString(socketPath).replace(".socket", ".lock")), O_RDWR | O_CLOEXEC)),
+          m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)), m_socketPath(socketPath.toStdString())
+    {
+        EXPECT_EQ(flock(m_lock.Get(), LOCK_EX | LOCK_NB), 0);
+        unlink(m_socketPath.c_str());
+        sockaddr_un address{AF_UNIX};
+        qstrncpy(address.sun_path, m_socketPath.c_str(), sizeof address.sun_path);
+        EXPECT_EQ(bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(m_listener.Get(), 1), 0);
+        m_thread = std::jthread([this, hello = std::move(hello), answered, ends](const std::stop_token& stop) {
+            Serve(stop, hello, answered, ends);
+        });
+    }
+
+private:
+    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, bool ends)
+    {
+        constexpr int kPoll = 20;
+        const auto await = [&](int file) {
+            pollfd waiting{file, POLLIN, 0};
+            while (!stop.stop_requested() && poll(&waiting, 1, kPoll) == 0) {
+            }
+            return !stop.stop_requested();
+        };
+        if (!await(m_listener.Get()))
+            return;
+        platform::Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        std::vector<char> packet(kPacketSize);
+        for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
+            if (count == answered)
+                break;
+            const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
+            send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+        }
+        if (ends) {
+            unlink(m_socketPath.c_str());
+            m_listener = platform::Descriptor();
+            peer = platform::Descriptor();
+            m_lock = platform::Descriptor();
+        }
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPoll));
+    }
+
+    platform::Descriptor m_lock;
+    platform::Descriptor m_listener;
+    std::string m_socketPath;
+    std::jthread m_thread; // last, so that it ends before what it uses
+};
+
 class Program : public testing::Test {
 protected:
     // A run that is killed has no other chance to fail on what a sanitizer found in it. A run whose display has
@@ -89,15 +223,18 @@ protected:
         return Path(folder + "/it's \"a\" :type.png");
     }
 
-    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1)
+    ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1,
+                        bool streamsClosed = false)
     {
         const std::vector<std::string> environment{
             "HOME=" + Path("").toStdString(),   "XDG_RUNTIME_DIR=" + Path("").toStdString(),
             "TMPDIR=" + Path("").toStdString(), "LANG=C.UTF-8",
             "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
-        return m_processes.emplace_back(
-            Words(program, arguments),
-            ChildProcess::Settings{.environment = environment, .keepsOwnEnvironment = false, .errors = errors});
+        return m_processes.emplace_back(Words(program, arguments),
+                                        ChildProcess::Settings{.environment = environment,
+                                                               .keepsOwnEnvironment = false,
+                                                               .errors = errors,
+                                                               .closesStandardStreams = streamsClosed});
     }
 
     // Runs a tool in the home folder. A failure comes with its output.
@@ -145,8 +282,20 @@ protected:
         platform::Descriptor line(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         sockaddr_un address{AF_UNIX};
         qstrncpy(address.sun_path, qPrintable(SocketPath()), sizeof address.sun_path);
-        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(connect(line.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+            << address.sun_path << ": " << std::strerror(errno);
         return line;
+    }
+
+    // What the running instance answers to a second start's hello.
+    std::vector<char> HelloAnswer() const
+    {
+        const platform::Descriptor line = Connect();
+        std::vector<char> packet(FakeInstance::kPacketSize);
+        EXPECT_EQ(send(line.Get(), packet.data(), packet.size(), MSG_NOSIGNAL), std::ssize(packet));
+        EXPECT_TRUE(
+            Eventually([&] { return recv(line.Get(), packet.data(), packet.size(), 0) == std::ssize(packet); }));
+        return packet;
     }
 
 private:
@@ -360,6 +509,119 @@ TEST_F(Program, EndsInOneLineWhenItsDisplayGoesAndStartsAgainOnAnother)
     EXPECT_TRUE(Shows(another, kRed, 100 * 100));
 }
 
+// However standard error is, a line on the way out neither waits for it nor ends the gallery by a signal.
+TEST_F(Program, EndsInTimeAndWithItsOwnStatusWhereStandardErrorTakesNothing)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    std::ofstream(Path("photos/notes.txt").toStdString()) << "not a picture\n";
+    constexpr std::chrono::seconds kWithinAnEnd(2 * kSlowdown);
+    enum class End { NoDisplay, BadOption, NothingShown, WindowDestroyed };
+    const struct {
+        const char* name;
+        End end;
+        bool readerGone; // else a pipe that is full and that nobody reads
+        int status;
+    } cases[] = {
+        {"no display, into a full pipe", End::NoDisplay, false, 2},
+        {"no display, into a pipe whose reader has gone", End::NoDisplay, true, 2},
+        {"a bad option, into a full pipe", End::BadOption, false, 2},
+        {"a bad option, into a pipe whose reader has gone", End::BadOption, true, 2},
+        {"nothing to show, into a full pipe", End::NothingShown, false, 1},
+        {"nothing to show, into a pipe whose reader has gone", End::NothingShown, true, 1},
+        {"its window destroyed, into a full pipe", End::WindowDestroyed, false, 1},
+        {"its window destroyed, into a pipe whose reader has gone", End::WindowDestroyed, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FullPipe> full;
+        platform::Descriptor readerless;
+        if (c.readerGone) {
+            int ends[2] = {-1, -1};
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            close(ends[0]);
+            readerless = platform::Descriptor(ends[1]);
+        } else {
+            full.emplace();
+        }
+        const int errors = c.readerGone ? readerless.Get() : full->Writing();
+        const QStringList arguments = c.end == End::BadOption      ? QStringList{"--wrong"}
+                                      : c.end == End::NothingShown ? QStringList{Path("photos/notes.txt")}
+                                                                   : QStringList{Path("photos")};
+        ChildProcess& process = Start(arguments, c.end == End::NoDisplay ? QString() : desktop.Display(), errors);
+        if (c.end == End::WindowDestroyed) {
+            ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+            desktop.Do({"windowclose", desktop.Windows().value(0)});
+        }
+        if (!process.WaitForEnd(kWithinAnEnd)) {
+            ADD_FAILURE() << "still running";
+            process.Signal(SIGKILL);
+            continue;
+        }
+        EXPECT_EQ(process.ExitStatus(), c.status) << "signal " << process.EndingSignal();
+    }
+}
+
+// Where the display goes while the gallery starts, the line of Qt's or of a library below it that comes before the end
+// is written as the gallery's own.
+TEST_F(Program, EndsInTimeWhenTheDisplayGoesAsItStartsWhereStandardErrorTakesNothing)
+{
+    MakePicture("photos", kRed);
+    constexpr std::chrono::seconds kWithinAnEnd(2 * kSlowdown);
+    constexpr int kMoments = 16;
+    constexpr auto kStep = std::chrono::microseconds(1500); // the moments span the first 24 ms
+    for (const bool readerGone : {false, true}) {
+        for (int moment = 0; moment < kMoments; ++moment) {
+            SCOPED_TRACE(std::string(readerGone ? "a pipe whose reader has gone" : "a full pipe") + ", after " +
+                         std::to_string(moment * kStep.count()) + " µs");
+            std::optional<FullPipe> full;
+            platform::Descriptor readerless;
+            if (readerGone) {
+                int ends[2] = {-1, -1};
+                ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+                close(ends[0]);
+                readerless = platform::Descriptor(ends[1]);
+            } else {
+                full.emplace();
+            }
+            std::optional<Desktop> desktop(std::in_place);
+            ChildProcess& process =
+                Start({Path("photos")}, desktop->Display(), readerGone ? readerless.Get() : full->Writing());
+            std::this_thread::sleep_for(moment * kStep);
+            desktop.reset();
+            if (!process.WaitForEnd(kWithinAnEnd)) {
+                ADD_FAILURE() << "still running";
+                process.Signal(SIGKILL);
+                continue;
+            }
+            EXPECT_TRUE(process.ExitStatus() == 1 || process.ExitStatus() == 2)
+                << "status " << process.ExitStatus() << ", signal " << process.EndingSignal();
+        }
+    }
+}
+
+// Started from a script as "lumetta >&- 2>&-", the gallery's own files would take the numbers of the streams.
+TEST_F(Program, OpensClosedStandardStreamsOnNothingBeforeItsOwnFiles)
+{
+    const Desktop desktop;
+    MakePicture("photos", kRed);
+    constexpr std::chrono::seconds kWithinAnEnd(2);
+    ChildProcess& process = Start({Path("photos")}, desktop.Display(), -1, true);
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        const auto opened =
+            std::filesystem::read_symlink(QString("/proc/%1/fd/%2").arg(process.Id()).arg(stream).toStdString());
+        EXPECT_EQ(opened, "/dev/null") << "stream " << stream;
+    }
+
+    // The line of its end goes nowhere, and into none of its files.
+    desktop.Do({"windowclose", desktop.Windows().value(0)});
+    ASSERT_TRUE(process.WaitForEnd(kWithinAnEnd)) << "still running";
+    EXPECT_EQ(process.ExitStatus(), 1) << "signal " << process.EndingSignal();
+    for (const QString& name : QDir(Path("lumetta")).entryList(QDir::Files))
+        EXPECT_EQ(QFileInfo(Path("lumetta/" + name)).size(), 0) << name.toStdString();
+}
+
 // As some tools and desktops do. Closed by the window manager, the gallery ends as its user says.
 TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAtTheNextStart)
 {
@@ -379,6 +641,162 @@ TEST_F(Program, EndsInOneLineWhenAnotherProgramDestroysItsWindowAndShowsItsOwnAt
     EXPECT_TRUE(Shows(desktop, kRed, 400 * 400));
     EXPECT_EQ(desktop.Windows().size(), 1);
     EXPECT_FALSE(next.HasEnded());
+}
+
+// A hand-over is for the user to see, whatever another program did to the window meanwhile.
+TEST_F(Program, AHandOverShowsTheWindowMappedRaisedAndActiveWhateverAnotherProgramDid)
+{
+    const Desktop desktop;
+    OtherClient other(desktop.Display());
+    const QString pictures[] = {MakePicture("card/red", kRed), MakePicture("card/blue", kBlue)};
+    const QRgb colors[] = {kRed, kBlue};
+    Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    const QString window = desktop.Windows().value(0);
+    const auto focus = [&] { return desktop.Do({"getwindowfocus"}).trimmed(); };
+    const struct {
+        const char* name;
+        std::function<void()> meddle;
+    } cases[] = {
+        {"unmapped",
+         [&] {
+             desktop.Do({"windowunmap", "--sync", window});
+         }},
+        {"minimized", [&] { other.Minimize(window.toUInt()); }},
+        {"covered by another window with the keyboard", [&] { other.Cover(); }},
+    };
+    int shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.meddle();
+        EXPECT_TRUE(Eventually([&] { return focus() != window; }));
+        shown = 1 - shown;
+        EXPECT_EQ(StatusOf(Start({"--card", Path("card"), pictures[shown]})), 0);
+        EXPECT_TRUE(Shows(desktop, colors[shown], 400 * 400));
+        EXPECT_EQ(desktop.Windows(), QStringList{window});
+        EXPECT_TRUE(Eventually([&] { return focus() == window; })) << focus().toStdString();
+    }
+}
+
+// The menu stays in front of the window that the hand-over raised, and what is asked comes once the user closes it.
+TEST_F(Program, AHandOverUnderTheMenuLeavesItInSightAndIsCarriedOutOnceItCloses)
+{
+    const Desktop desktop;
+    OtherClient other(desktop.Display());
+    MakePicture("card/red", kRed);
+    const QString blue = MakePicture("card/blue", kBlue);
+    Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+    ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+    const QString window = desktop.Windows().value(0);
+    desktop.Do({"windowfocus", "--sync", window});
+    ASSERT_TRUE(Eventually([&] { return desktop.Do({"getwindowfocus"}).trimmed() == window; }));
+    desktop.Do({"key", "F2"});
+    ASSERT_TRUE(Eventually([&] { return other.Stacking().size() == 2; })) << "no menu";
+
+    EXPECT_EQ(StatusOf(Start({"--card", Path("card"), blue})), 0);
+    const std::vector<xcb_window_t> stacking = other.Stacking();
+    ASSERT_EQ(stacking.size(), 2U) << "the menu has closed";
+    EXPECT_EQ(stacking.front(), window.toUInt()) << "the menu is behind the window";
+
+    desktop.Do({"key", "Escape"});
+    EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+}
+
+// A second start whose running instance goes away takes its place; one whose instance falls silent says so in time.
+TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsRequest)
+{
+    const Desktop desktop;
+    MakePicture("card/red", kRed);
+    const QString blue = MakePicture("card/blue", kBlue);
+    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
+    const struct {
+        const char* name;
+        int answered; // of hello, the raise and the request
+        bool ends;    // or else it falls silent, and the second start ends at once
+    } cases[] = {
+        {"it ends before it answers hello", 0, true},    {"it ends after hello", 1, true},
+        {"it ends when it has the request", 2, true},    {"it never answers", 0, false},
+        {"it answers hello and then nothing", 1, false}, {"it answers the raise and then nothing", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& real = Start({"--card", Path("card"), Path("card/red")}, desktop.Display());
+        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+        std::vector<char> hello = HelloAnswer();
+        real.Signal(SIGKILL);
+        real.WaitForEnd();
+        const FakeInstance fake(SocketPath(), std::move(hello), c.answered, c.ends);
+
+        ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
+        if (c.ends) {
+            EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+            EXPECT_EQ(desktop.Windows().size(), 1);
+            EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
+            second.Signal(SIGTERM);
+        } else if (!second.WaitForEnd(kWithinTheBound)) {
+            ADD_FAILURE() << "still running";
+            second.Signal(SIGKILL);
+        } else {
+            EXPECT_EQ(second.ExitStatus(), 2);
+            EXPECT_TRUE(HasLines(second.Errors(), 1));
+            EXPECT_NE(second.Errors().find("does not answer"), std::string::npos) << second.Errors();
+        }
+        second.WaitForEnd();
+    }
+}
+
+// The number of the system call in which another process is, or -1 where it runs.
+int SystemCallOf(pid_t process)
+{
+    QFile call(QString("/proc/%1/syscall").arg(process));
+    return call.open(QFile::ReadOnly) ? call.readAll().split(' ').value(0).toInt() : -1;
+}
+
+// The real gallery, stopped while a second start waits for the answer to its hello, and then ended by a signal or left
+// stopped. What comes after hello is the fake instance's.
+TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver)
+{
+    const Desktop desktop;
+    MakePicture("card/red", kRed);
+    const QString blue = MakePicture("card/blue", kBlue);
+    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
+    const struct {
+        const char* name;
+        int signal; // or none, and it stays stopped
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"stopped", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& running =
+            Start({"--device", Path("device"), "--card", Path("card"), Path("card/red")}, desktop.Display());
+        ASSERT_TRUE(Shows(desktop, kRed, 100 * 100));
+        // Stopped with the registry in hand, it would keep the second start from coming to the hand-over at all.
+        ASSERT_TRUE(Eventually([&] {
+            const QSettings registry(Path("device/Windows/registry.ini"), QSettings::IniFormat);
+            return registry.value("HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading") == "dword:0";
+        }));
+        running.Signal(SIGSTOP);
+        ChildProcess& second = Start({"--device", Path("device"), "--card", Path("card"), blue}, desktop.Display());
+        // Its first system call that waits for the other side is the one for the answer to hello.
+        ASSERT_TRUE(Eventually([&] { return SystemCallOf(second.Id()) == SYS_recvfrom; }))
+            << "in system call " << SystemCallOf(second.Id()) << ": " << second.Errors();
+        if (c.signal == 0) {
+            EXPECT_TRUE(second.WaitForEnd(kWithinTheBound)) << "still running";
+            second.Signal(SIGKILL);
+            second.WaitForEnd();
+            EXPECT_EQ(second.ExitStatus(), 2);
+            EXPECT_TRUE(HasLines(second.Errors(), 1));
+        } else {
+            running.Signal(c.signal);
+            running.Signal(SIGCONT); // which the waiting signal ends at once
+            ASSERT_TRUE(running.WaitForEnd());
+            EXPECT_TRUE(Shows(desktop, kBlue, 400 * 400));
+            EXPECT_FALSE(second.HasEnded()) << "status " << second.ExitStatus();
+            second.Signal(SIGTERM);
+            second.WaitForEnd();
+        }
+        running.Signal(SIGKILL);
+        running.WaitForEnd();
+    }
 }
 
 // As a start that ended abruptly just before it put a change of the registry in place, or one that is making a change.

@@ -285,6 +285,72 @@ TEST_F(Windows, ADialogTakesTextAndChoices)
     EXPECT_EQ(text, u"née ");
 }
 
+// Whatever is open, a message that is to wait for it comes once it has ended, and once however often it was posted.
+TEST_F(Windows, AMessageForAfterTheModalLoopComesOnceTheMenuBoxDialogListOrProgressHasEnded)
+{
+    static const DLGTEMPLATE dialog{1, u"Form", {0, 0, 140, 60}, WS_POPUP | WS_CAPTION, u"", 8, {}};
+    constexpr UINT kAfter = WM_USER + 1;
+    constexpr int kList = 11;
+    const HWND hwnd = Open();
+    const HWND list = OnUi([=] {
+        const HWND control = CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
+                                             RECT{10, 40, 130, 60}, hwnd, kList);
+        for (const auto* name : {u"a", u"b", u"c"})
+            AddListRow(control, name);
+        return control;
+    });
+    std::optional<platform::ProgressBox> box;
+    const auto advance = [&] { StartOnUi([&] { std::ignore = box->Advance(0.5); }); };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> end;
+    } cases[] = {
+        {"a menu", [&] { StartOnUi([&] {
+                             TrackPopupMenuEx(GetSubMenu(LoadMenu(&module, 5), 0), {10, 100}, hwnd);
+                         }); },
+         [] { Press(VK_ESCAPE); }},
+        {"a message box", [&] { StartOnUi([=] { MessageBoxW(hwnd, u"Sure?", u"Ask", MB_OK); }); },
+         [] { Answer(IDOK); }},
+        {"a dialog",
+         [&] {
+             const auto procedure = [](HWND form, UINT message, WPARAM wParam, LPARAM) {
+                 if (message == WM_COMMAND)
+                     EndDialog(form, LOWORD(wParam));
+                 return message == WM_INITDIALOG || message == WM_COMMAND;
+             };
+             StartOnUi([=] { DialogBoxIndirectParamW(&dialog, hwnd, procedure, nullptr); });
+         },
+         [] { Press(VK_ESCAPE); }},
+        {"a dropped list, in a window that is no dialog",
+         [&] { Tap(Centre(OnUi([=] { return GetWindowRect(list); }))); }, [] { Press(VK_ESCAPE); }},
+        {"a progress box",
+         [&] {
+             OnUi([&] { box.emplace(hwnd, u"Copying"); });
+             Wait(1000);
+             advance();
+         },
+         [&] {
+             Answer(IDCANCEL);
+             advance();
+             OnUi([&] { box.reset(); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_TRUE(OnUi(IsInModalLoop));
+        OnUi([=] {
+            PostMessageAfterModalLoop(hwnd, kAfter);
+            PostMessageAfterModalLoop(hwnd, kAfter);
+        });
+        EXPECT_THAT(Seen({kAfter}), IsEmpty());
+        c.end();
+        EXPECT_FALSE(OnUi(IsInModalLoop));
+        EXPECT_THAT(Seen({kAfter}), ElementsAre(Is(hwnd, kAfter)));
+    }
+}
+
 TEST_F(Windows, AProgressBoxComesUpLateAndCanBeCancelled)
 {
     const HWND owner = Open();

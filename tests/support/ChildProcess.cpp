@@ -60,19 +60,32 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const Settin
 {
     posix_spawn_file_actions_t files{};
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, m_output, STDOUT_FILENO);
-    const int errors = settings.errors >= 0 ? settings.errors : settings.mergesErrors ? m_output : m_errors;
-    posix_spawn_file_actions_adddup2(&files, errors, STDERR_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+    if (settings.closesStandardStreams) {
+        posix_spawn_file_actions_addclosefrom_np(&files, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&files, m_output, STDOUT_FILENO);
+        const int errors = settings.errors >= 0 ? settings.errors : settings.mergesErrors ? m_output : m_errors;
+        posix_spawn_file_actions_adddup2(&files, errors, STDERR_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+    }
     if (!settings.folder.empty())
         posix_spawn_file_actions_addchdir_np(&files, settings.folder.c_str());
+    // A broken pipe ends the child as it ends a program that a shell starts, whatever this process does with it.
+    posix_spawnattr_t attributes{};
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> words = command;
     std::vector<std::string> environment = EnvironmentFor(settings);
-    if (words.empty() || posix_spawnp(&m_id, words[0].c_str(), &files, nullptr, Pointers(words).data(),
+    if (words.empty() || posix_spawnp(&m_id, words[0].c_str(), &files, &attributes, Pointers(words).data(),
                                       Pointers(environment).data()) != 0)
         m_id = 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
 }
 

@@ -26,6 +26,8 @@ public:
         bool mergesErrors = false;
         // An open file that is the child's standard error instead, when not -1.
         int errors = -1;
+        // Whether the child starts with standard input, output and error closed, and so writes nothing that is kept.
+        bool closesStandardStreams = false;
     };
 
     // The first word is the program, looked for on the path when it has no slash.

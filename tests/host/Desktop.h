@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 // Whether the condition comes true before a patient user would give up.
 bool Eventually(const std::function<bool()>& condition);
@@ -26,7 +27,9 @@ public:
     QRect WindowRect() const;
 
 private:
+    class NumberLock;
+
     QTemporaryDir m_folder;
-    ChildProcess m_server;
+    std::optional<ChildProcess> m_server;
     QString m_display;
 };

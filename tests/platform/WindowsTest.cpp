@@ -286,7 +286,7 @@ TEST_F(Windows, ADialogTakesTextAndChoices)
 }
 
 // Whatever is open, a message that is to wait for it comes once it has ended, and once however often it was posted.
-TEST_F(Windows, AMessageForAfterTheModalLoopComesOnceTheMenuBoxDialogListOrProgressHasEnded)
+TEST_F(Windows, AMessageForAfterTheModalLoopComesOnceTheMenuBoxDialogListProgressOrPenHasEnded)
 {
     static const DLGTEMPLATE dialog{1, u"Form", {0, 0, 140, 60}, WS_POPUP | WS_CAPTION, u"", 8, {}};
     constexpr UINT kAfter = WM_USER + 1;
@@ -335,6 +335,12 @@ TEST_F(Windows, AMessageForAfterTheModalLoopComesOnceTheMenuBoxDialogListOrProgr
              advance();
              OnUi([&] { box.reset(); });
          }},
+        {"the pen held down, while it may become a hold",
+         [&] {
+             handlers[WM_LBUTTONDOWN] = [](const MSG& down) { SHRecognizeGesture(down.hwnd, {}); };
+             PenDown({50, 100});
+         },
+         [] { PenUp(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,10 +25,6 @@ namespace {
 
 // How long a start waits for another instance to start or end.
 constexpr int kPatienceSeconds = 30;
-// How long the running instance has for each answer. It answers from its event loop, which runs under every menu, box
-// and dialog, within milliseconds; the slowest that a live one keeps a second start waiting is its own start, before
-// the loop runs, which takes well under a second. So a longer wait means that it is stopped or hangs.
-constexpr int kAnswerPatienceSeconds = 10;
 constexpr DWORD kRetryInterval = 10;
 constexpr int kNameLength = 24;
 constexpr int kBacklog = 16;

@@ -12,6 +12,11 @@ class Instance {
 public:
     enum class Role { First, Second, Failed };
 
+    // How long the running instance has for each answer. It answers from its event loop, which runs under every menu,
+    // box and dialog, within milliseconds; the slowest that a live one keeps a second start waiting is its own start,
+    // before the loop runs, which takes well under a second. So a longer wait means that it is stopped or hangs.
+    static constexpr int kAnswerPatienceSeconds = 10;
+
     // For the mounted device. Waits while another instance is starting or ending.
     Instance();
     ~Instance();

@@ -1,5 +1,6 @@
 // The real program, as a user or a script starts it.
 #include "platform/files/Descriptor.h"
+#include "platform/host/Instance.h"
 #include "tests/host/Desktop.h"
 #include "tests/support/FullPipe.h"
 #include "tools/videos/VideoWriter.h"
@@ -40,6 +41,8 @@ constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
 // A start under a sanitizer, among the many that the tests make at once, takes several times as long.
 constexpr int kSlowdown = std::string_view(LUMETTA_SANITIZERS).empty() ? 1 : 5;
+// Within which a second start gives up a running instance that does not answer.
+constexpr std::chrono::seconds kWithinTheBound(platform::Instance::kAnswerPatienceSeconds + 5);
 
 // Counts the windows that come onto a display from now on, however briefly they stay.
 class MapWatch {
@@ -708,7 +711,6 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
     const Desktop desktop;
     MakePicture("card/red", kRed);
     const QString blue = MakePicture("card/blue", kBlue);
-    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
     const struct {
         const char* name;
         int answered; // of hello, the raise and the request
@@ -759,7 +761,6 @@ TEST_F(Program, ASecondStartTakesThePlaceOfAGalleryEndedInTheMiddleOfItsHandOver
     const Desktop desktop;
     MakePicture("card/red", kRed);
     const QString blue = MakePicture("card/blue", kBlue);
-    constexpr std::chrono::seconds kWithinTheBound(10 + 5);
     const struct {
         const char* name;
         int signal; // or none, and it stays stopped

@@ -93,7 +93,10 @@ private:
 
     // Launch requests
     void OnCopyData(const COPYDATASTRUCT& data);
+    void KeepLaunch();
     void OnKeptLaunch();
+    bool AsksForNothing(const LaunchRequest& request) const;
+    bool ThrowsAwayChanges(const LaunchRequest& request) const;
     void Launch(const LaunchRequest& request);
     void CloseViews();
     void BrowseFolder(const std::u16string& path, int typeMask);
@@ -134,9 +137,15 @@ private:
     std::array<RECT, kTabCount> m_rcTabs; // in the order of kTypeTabs
     ViewMode m_nViewMode = VIEW_MODE_NONE;
     ViewMode m_nPrevViewMode = VIEW_MODE_NONE;
-    bool m_nLandscape = false;                 // as it was when the page's thumbnails were made
-    std::u16string m_szOldName;                // of a rename whose second record is still to come
-    std::optional<LaunchRequest> m_keptLaunch; // the last request that came while a menu, box or dialog was open
+    bool m_nLandscape = false;  // as it was when the page's thumbnails were made
+    std::u16string m_szOldName; // of a rename whose second record is still to come
+    // The last request that came while a menu, box or dialog was open, or that waits for the user's word on the
+    // editor's changes; `answered` where it came while the editor asked whether they may go.
+    struct KeptLaunch {
+        LaunchRequest request;
+        bool answered;
+    };
+    std::optional<KeptLaunch> m_keptLaunch;
 
     CMediaContainer* m_ptMediaContainer;
     CFileOperation* m_ptFileOperation;

@@ -7,6 +7,7 @@
 #include "shell/browser/ThumbnailView.h"
 #include "shell/properties/PropertiesView.h"
 #include "views/QMVConnector.h"
+#include "views/editor/ImageEditView.h"
 #include "views/setas/SetAs.h"
 #include "views/slideshow/SlideshowView.h"
 #include "views/viewer/ImageView.h"
@@ -31,31 +32,57 @@ void CMainWnd::OnCopyData(const COPYDATASTRUCT& data)
     if (data.dwData != COPYDATA_LAUNCH_REQUEST || data.cbData != sizeof request)
         return;
     std::memcpy(&request, data.lpData, sizeof request);
-    m_keptLaunch = request;
+    m_keptLaunch = {request, m_ptImageEditView->IsAskingToUndo()};
+    // The second start waits for the end of this message, so a question comes only after it.
+    if (ThrowsAwayChanges(request))
+        return KeepLaunch();
     OnKeptLaunch();
 }
 
+// "Loading" is cleared meanwhile, so that a later start is heard too, and the last wins.
+void CMainWnd::KeepLaunch()
+{
+    PostMessageAfterModalLoop(m_hWnd, WM_KEPTLAUNCH);
+    SetLoading(false);
+}
+
 // An open menu, box or dialog is about the items as they are now, and what the user does in it is not to be lost: the
-// request waits for it to end. "Loading" is cleared meanwhile, so that a later start is heard too, and the last wins.
+// request waits for it to end. The editor's changes go only on the user's "Yes", as at the back key, to which a request
+// that came under that key's question is held too. After "No" the user goes on editing, and the request is dropped
+// with any that came while they were asked.
 void CMainWnd::OnKeptLaunch()
 {
-    if (m_keptLaunch && IsInModalLoop()) {
-        PostMessageAfterModalLoop(m_hWnd, WM_KEPTLAUNCH);
-        return SetLoading(false);
-    }
-    if (const std::optional<LaunchRequest> request = std::exchange(m_keptLaunch, std::nullopt))
-        Launch(*request);
+    if (m_keptLaunch && IsInModalLoop())
+        return KeepLaunch();
+    const std::optional<KeptLaunch> kept = std::exchange(m_keptLaunch, std::nullopt);
+    if (!kept)
+        return;
+    if (ThrowsAwayChanges(kept->request) && (kept->answered || !m_ptImageEditView->MayUndoAllChanges()))
+        return m_keptLaunch.reset();
+    Launch(std::exchange(m_keptLaunch, std::nullopt).value_or(*kept).request);
+}
+
+// A start that asks for nothing in particular leaves the user where they are.
+bool CMainWnd::AsksForNothing(const LaunchRequest& request) const
+{
+    const bool inFolder =
+        m_nViewMode == VIEW_MODE_BROWSER || (m_nViewMode == VIEW_MODE_EXPAND && !m_ptImageView->IsOpenedExternally());
+    return !request.bParsed && inFolder;
+}
+
+// Only a request to browse or to open a file closes the views, and the editor with them.
+bool CMainWnd::ThrowsAwayChanges(const LaunchRequest& request) const
+{
+    const bool closesViews =
+        (request.nMode == LAUNCH_MODE_PATH || request.nMode == LAUNCH_MODE_FILE) && !AsksForNothing(request);
+    return closesViews && m_ptImageEditView->HasUnsavedChanges();
 }
 
 void CMainWnd::Launch(const LaunchRequest& request)
 {
     m_ptMediaContainer->ResetSortType();
     g_ptLogger->Trace(u"Main : WM_COPYDATA : context setting \n");
-
-    // A start that asks for nothing in particular leaves the user where they are.
-    const bool inFolder =
-        m_nViewMode == VIEW_MODE_BROWSER || (m_nViewMode == VIEW_MODE_EXPAND && !m_ptImageView->IsOpenedExternally());
-    if (!request.bParsed && inFolder)
+    if (AsksForNothing(request))
         return SetLoading(false);
 
     m_nLaunchFrom = request.nFrom;

@@ -1,11 +1,13 @@
 #include "shell/MainWnd.h"
 #include "tests/gallery/BrowserFixture.h"
+#include "tests/gallery/PictureToolTest.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
 
 constexpr std::u16string_view kMainWindow = u"QUILLARC";
 constexpr std::u16string_view kViewer = u"IMAGEMEDIAVIEW";
+constexpr std::u16string_view kEditor = u"EDITVIEW";
 constexpr int kAMoment = 500; // milliseconds in which a second start that does not wait would have ended
 
 class HandOver : public BrowserFixture {
@@ -23,13 +25,17 @@ protected:
         Settle();
     }
 
-    // The flag is in the registry, which belongs to the UI thread.
-    static bool IsLoading() { return OnUi(::IsLoading); }
     static void SetLoading(bool loading)
     {
         OnUi([=] { ::SetLoading(loading); });
     }
 };
+
+// The flag is in the registry, which belongs to the UI thread.
+bool IsLoading()
+{
+    return OnUi(::IsLoading);
+}
 
 TEST_F(HandOver, ShowsTheNewFolderOnItsTabSortedByDate)
 {
@@ -210,6 +216,106 @@ TEST_F(HandOver, FromTheCameraShowsOkUntilAnotherApplicationComesUp)
     SwitchApplication(true);
     SwitchApplication(false);
     EXPECT_FALSE(HasOkButton());
+}
+
+// The photo of a folder of its own, in the viewer or a tool over it, and another folder to hand over.
+class HandOverFromATool : public PictureToolTest {
+protected:
+    static constexpr Quadrants kFlipped{kGreen, kRed, kYellow, kBlue};
+
+    HandOverFromATool() { Write(u"\\Other\\x.png", PngFile(FlatPicture({80, 80}, kGreen))); }
+
+    void EditAndFlip()
+    {
+        View(u"a.png", m_photo);
+        Choose({u"Edit Image"});
+        TapControl(IDC_FLIP_HORIZONTAL);
+        ASSERT_EQ(FrontWindowClass(), kEditor);
+    }
+
+    static std::u16string Folder()
+    {
+        return OnUi([] { return CMediaContainer::getInstance()->GetPath(); });
+    }
+
+    const std::string m_photo = PngFile(QuadrantPicture({160, 120}));
+};
+
+// The editor's changes go only on the user's "Yes", asked once, whether the request comes at once or while the back
+// key's own question is open. After "No" the user edits on with every change, and the request is dropped.
+TEST_F(HandOverFromATool, LetsTheEditorsChangesGoOnlyOnTheUsersYes)
+{
+    const struct {
+        const char* name;
+        bool underTheBackKey;
+        int answer;
+    } cases[] = {
+        {"at once, No", false, IDNO},
+        {"at once, Yes", false, IDYES},
+        {"under the back key's question, No", true, IDNO},
+        {"under the back key's question, Yes", true, IDYES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditAndFlip();
+        if (c.underTheBackKey)
+            Press(VK_ESCAPE);
+        Browse(u"\\Other");
+        EXPECT_EQ(BoxText(), u"Undo all changes?");
+        EXPECT_FALSE(IsLoading()) << "a later start is heard too";
+        Answer(c.answer);
+        EXPECT_FALSE(IsDialogOpen()) << "one question";
+        if (c.answer == IDYES) {
+            EXPECT_EQ(FrontWindowClass(), kMainWindow);
+            EXPECT_EQ(Folder(), u"\\Other");
+            EXPECT_TRUE(Contents(m_path) == m_photo);
+        } else {
+            EXPECT_EQ(FrontWindowClass(), kEditor);
+            TapSoftKey(u"OK");
+            EXPECT_TRUE(HasQuadrants(Saved().pixels, kFlipped));
+            EXPECT_EQ(FrontWindowClass(), kViewerClass);
+            EXPECT_EQ(Folder(), kFolder);
+        }
+        Quit();
+    }
+
+    // A start that asks for nothing leaves the editor as it is.
+    EditAndFlip();
+    Start();
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(FrontWindowClass(), kEditor);
+}
+
+// The crop tool's selection and the Today background's frame are let go without a question by their own back keys,
+// and so by a request; so are an editor's where nothing has changed.
+TEST_F(HandOverFromATool, LetsToolsWithNothingToSaveGoWithoutAQuestion)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"crop",
+         [] {
+             Choose({u"Crop"});
+             Press(VK_RIGHT);
+         }},
+        {"Set as",
+         [] {
+             Choose({u"Set as", u"Today Background"});
+         }},
+        {"the editor", [] { Choose({u"Edit Image"}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View(u"a.png", m_photo);
+        c.open();
+        Browse(u"\\Other");
+        EXPECT_FALSE(IsDialogOpen());
+        EXPECT_EQ(FrontWindowClass(), kMainWindow);
+        EXPECT_EQ(Folder(), u"\\Other");
+        EXPECT_TRUE(Contents(m_path) == m_photo);
+        Quit();
+    }
 }
 
 } // namespace

@@ -114,10 +114,18 @@ void CImageEditView::SaveImagePost(HRESULT result)
 
 void CImageEditView::OnCancel()
 {
-    if (!m_bReady)
-        return;
-    if (!m_bModified || MessageBoxW(m_hWnd, LoadText(IDS_UNDO_ALL_CHANGES), LoadText(IDS_APP_TITLE), MB_YESNO) == IDYES)
+    if (m_bReady && MayUndoAllChanges())
         CloseEditor();
+}
+
+bool CImageEditView::MayUndoAllChanges()
+{
+    if (!m_bModified)
+        return true;
+    m_bAskingToUndo = true;
+    const bool yes = MessageBoxW(m_hWnd, LoadText(IDS_UNDO_ALL_CHANGES), LoadText(IDS_APP_TITLE), MB_YESNO) == IDYES;
+    m_bAskingToUndo = false;
+    return yes;
 }
 
 void CImageEditView::CloseEditor()

@@ -22,6 +22,13 @@ public:
     void LoadContent() override;
     LRESULT OnSizeView() override;
 
+    // Changes that the user has made and not saved, which closing the editor throws away.
+    bool HasUnsavedChanges() const { return m_bModified; }
+    // Asks, as the back key does, whether they may go: true on "Yes", or where there are none.
+    bool MayUndoAllChanges();
+    // While that question is on the screen, for the back key or for another.
+    bool IsAskingToUndo() const { return m_bAskingToUndo; }
+
 private:
     // The window, its tools and the preview
     static LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -83,6 +90,7 @@ private:
     int m_nControlIndex = kNoControl;
     bool m_bInControls = false; // rather than on the tool strip
     bool m_bModified = false;
+    bool m_bAskingToUndo = false;
     bool m_bReady = true; // no save is under way
     CImageEditInfo m_EditInfo;
     ComPtr<IBitmapImage> m_ptPreview; // null until the first action

@@ -29,6 +29,21 @@ protected:
     {
         OnUi([=] { ::SetLoading(loading); });
     }
+
+    // A command of the open menu, whose box or dialog comes before the request that waits.
+    static void ChooseFirst(const Texts& path)
+    {
+        EXPECT_TRUE(IsMenuOpen());
+        Choose(path);
+        EXPECT_TRUE(IsDialogOpen());
+        EXPECT_EQ(Folder(), u"\\Pics");
+    }
+
+    static void Name(std::u16string_view name)
+    {
+        Type(name);
+        TapControl(IDOK);
+    }
 };
 
 // The flag is in the registry, which belongs to the UI thread.
@@ -78,43 +93,45 @@ TEST_F(HandOver, ToTheSameFolderClearsTheMarksWithTheirCount)
 // What the user does in the menu, box or dialog takes effect, and the request after it. The last of several wins.
 TEST_F(HandOver, UnderAMenuBoxOrDialogIsCarriedOutOnceItEnds)
 {
-    const struct {
+    struct Case {
         const char* name;
         std::function<void()> open;
         std::vector<std::function<void()>> requests;
         std::function<void()> end;
         std::function<void()> expectUsersEffect;
-    } cases[] = {
-        {"the browser's menu, from which a box opens",
-         [] { TapSoftKey(u"Menu"); },
-         {[this] { Browse(u"\\Other"); }},
+    };
+    const std::vector<std::function<void()>> toOther{[this] { Browse(u"\\Other"); }};
+    const auto deleteFirst = [] {
+        ChooseFirst({u"Delete"});
+        Answer(IDYES);
+    };
+    const auto firstGone = [this] { EXPECT_EQ(Names(u"\\Pics"), (Texts{u"01.png", u"02.png"})); };
+    const Case cases[] = {
+        {"the browser's menu, from which a box opens", [] { TapSoftKey(u"Menu"); }, toOther, deleteFirst, firstGone},
+        {"an item's tap-and-hold menu, from which a box opens", [] { HoldCell(0); }, toOther, deleteFirst, firstGone},
+        {"an item's tap-and-hold menu, from which a dialog opens", [] { HoldCell(0); }, toOther,
          [] {
-             EXPECT_TRUE(IsMenuOpen());
-             Choose({u"Delete"});
-             EXPECT_EQ(Folder(), u"\\Pics");
-             Answer(IDYES);
+             ChooseFirst({u"Rename"});
+             Name(u"moon");
          },
-         [this] {
-             EXPECT_EQ(Names(u"\\Pics"), (Texts{u"01.png", u"02.png"}));
-         }},
-        {"a message box",
-         [] { Choose({u"Delete"}); },
-         {[this] { Browse(u"\\Other"); }},
-         [] { Answer(IDYES); },
-         [this] { EXPECT_EQ(Names(u"\\Pics"), (Texts{u"02.png"})); }},
+         [this] { EXPECT_TRUE(Exists(u"\\Pics\\moon.png")); }},
+        {"the margin's tap-and-hold menu, from which a dialog opens", [] { Hold(kMargin); }, toOther,
+         [] {
+             ChooseFirst({u"New Folder"});
+             Name(u"Trip");
+         },
+         [this] { EXPECT_TRUE(Exists(u"\\Pics\\Trip")); }},
+        {"a message box", [] { Choose({u"Delete"}); }, toOther, [] { Answer(IDYES); }, firstGone},
         {"a dialog",
          [] {
              Choose({u"Edit", u"New Folder"});
          },
-         {[this] { Browse(u"\\Other"); }},
-         [] {
-             Type(u"Trip");
-             TapControl(IDOK);
-         },
-         [this] { EXPECT_TRUE(Exists(u"\\Pics\\Trip")); }},
+         toOther, [] { Name(u"Trip"); }, [this] { EXPECT_TRUE(Exists(u"\\Pics\\Trip")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Remove(u"\\Pics");
+        AddPictures(3);
         Browse(u"\\Pics");
         c.open();
         for (const auto& request : c.requests)

@@ -258,26 +258,31 @@ protected:
     const std::string m_photo = PngFile(QuadrantPicture({160, 120}));
 };
 
-// The editor's changes go only on the user's "Yes", asked once, whether the request comes at once or while the back
-// key's own question is open. After "No" the user edits on with every change, and the request is dropped.
+// The editor's changes go only on the user's "Yes", asked once, whether the request comes at once, while the back
+// key's own question is open or under another dialog. After "No" the user edits on with every change, and the request
+// is dropped.
 TEST_F(HandOverFromATool, LetsTheEditorsChangesGoOnlyOnTheUsersYes)
 {
+    const auto nothing = [] {};
+    const auto backKey = [] { Press(VK_ESCAPE); };
     const struct {
         const char* name;
-        bool underTheBackKey;
+        std::function<void()> open;
+        std::function<void()> close;
         int answer;
     } cases[] = {
-        {"at once, No", false, IDNO},
-        {"at once, Yes", false, IDYES},
-        {"under the back key's question, No", true, IDNO},
-        {"under the back key's question, Yes", true, IDYES},
+        {"at once, No", nothing, nothing, IDNO},
+        {"at once, Yes", nothing, nothing, IDYES},
+        {"under the back key's question, No", backKey, nothing, IDNO},
+        {"under the back key's question, Yes", backKey, nothing, IDYES},
+        {"under Save As, cancelled, then No", [] { Choose({u"Save As"}); }, [] { Answer(IDCANCEL); }, IDNO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditAndFlip();
-        if (c.underTheBackKey)
-            Press(VK_ESCAPE);
+        c.open();
         Browse(u"\\Other");
+        c.close();
         EXPECT_EQ(BoxText(), u"Undo all changes?");
         EXPECT_FALSE(IsLoading()) << "a later start is heard too";
         Answer(c.answer);

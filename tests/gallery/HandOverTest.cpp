@@ -301,6 +301,15 @@ TEST_F(HandOverFromATool, LetsTheEditorsChangesGoOnlyOnTheUsersYes)
         Quit();
     }
 
+    // Of two requests, one question, and "Yes" carries out the later: the first would end the program.
+    EditAndFlip();
+    OpenFile(u"\\Photos\\missing.png");
+    Browse(u"\\Other");
+    Answer(IDYES);
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(FrontWindowClass(), kMainWindow);
+    EXPECT_EQ(Folder(), u"\\Other");
+
     // A start that asks for nothing leaves the editor as it is.
     EditAndFlip();
     Start();

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -64,23 +65,56 @@ bool IsSameUser(int socket)
     return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
 }
 
-Descriptor OpenPrivateFolder(const std::string& path)
+// The folder of the lock and the socket, open, or why it cannot be used.
+struct RuntimeFolder {
+    Descriptor folder;
+    std::string path;
+    std::string failure;
+};
+
+std::string ErrorText(int error)
 {
-    mkdir(path.c_str(), S_IRWXU);
-    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    const bool isPrivate = folder && fstat(folder.Get(), &status) == 0 && status.st_uid == geteuid() &&
-                           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-    return isPrivate ? std::move(folder) : Descriptor();
+    return std::error_code(error, std::generic_category()).message();
 }
 
-Descriptor OpenRuntimeFolder()
+// Another user who could enter the folder, or put it or a link in its place beforehand, could take the socket's place
+// or keep the gallery from starting; so it is used only where it is the user's own and closed to everyone else.
+RuntimeFolder OpenPrivateFolder(const std::string& path)
+{
+    const auto refuse = [&](const std::string& reason) {
+        return RuntimeFolder{Descriptor(), path,
+                             path + " " + reason +
+                                 ", so it cannot hold the lock of the running instance; set XDG_RUNTIME_DIR to a "
+                                 "folder of your own"};
+    };
+    if (mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        return refuse("cannot be made (" + ErrorText(errno) + ")");
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!folder) {
+        const int error = errno;
+        if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+            return refuse("is a link");
+        return refuse(error == ENOTDIR ? "is not a folder" : "cannot be opened (" + ErrorText(error) + ")");
+    }
+    if (fstat(folder.Get(), &status) != 0)
+        return refuse("cannot be read (" + ErrorText(errno) + ")");
+    if (status.st_uid != geteuid())
+        return refuse("belongs to another user");
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return refuse("is open to other users");
+    return {std::move(folder), path, {}};
+}
+
+// The user's runtime folder where it names a folder of the user's, as a user who has become another for a while may
+// still have the other's; else one in /tmp. Its own folder for the gallery is then the one, or the start says why not.
+RuntimeFolder OpenRuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/') {
-        if (Descriptor folder = OpenPrivateFolder(std::string(runtime) + "/lumetta"))
-            return folder;
-    }
+    struct stat status {};
+    if (runtime && *runtime == '/' && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode) &&
+        status.st_uid == geteuid())
+        return OpenPrivateFolder(std::string(runtime) + "/lumetta");
     return OpenPrivateFolder("/tmp/lumetta-" + std::to_string(geteuid()));
 }
 
@@ -209,7 +243,14 @@ LRESULT ForwardingProcedure(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 
 } // namespace
 
-Instance::Instance() : m_folder(OpenRuntimeFolder()), m_name(NameOfMounts()), m_role(Claim()) {}
+Instance::Instance() : m_name(NameOfMounts()), m_role(Role::Failed)
+{
+    RuntimeFolder runtime = OpenRuntimeFolder();
+    m_folder = std::move(runtime.folder);
+    m_failure = std::move(runtime.failure);
+    if (m_folder)
+        m_role = Claim(runtime.path);
+}
 
 Instance::Hearing Instance::Heard()
 {
@@ -223,19 +264,24 @@ Instance::~Instance()
         unlink(Address(m_folder, m_name).sun_path);
 }
 
-Instance::Role Instance::Claim()
+Instance::Role Instance::Claim(const std::string& folder)
 {
     heard = Hearing::Answered;
-    m_failure = "cannot set up the lock of the running instance";
     m_lock =
         Descriptor(openat(m_folder.Get(), (m_name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!m_lock)
+    if (!m_lock) {
+        m_failure = "cannot make the lock of the running instance in " + folder + " (" + ErrorText(errno) + ")";
         return Role::Failed;
+    }
     const Ticks deadline = Now() + Ticks{kPatienceSeconds} * 1000;
     for (; Now() < deadline; Sleep(kRetryInterval)) {
         m_socket = Descriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-        if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) == 0)
-            return Listen() ? Role::First : Role::Failed;
+        if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) == 0) {
+            if (Listen())
+                return Role::First;
+            m_failure = "cannot listen for other starts in " + folder + " (" + ErrorText(errno) + ")";
+            return Role::Failed;
+        }
         if (Connect())
             return Role::Second;
         // One that closed the connection was ending; one that let the time pass will not answer the requests either.

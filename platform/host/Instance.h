@@ -33,7 +33,7 @@ public:
     [[nodiscard]] std::unique_ptr<QObject> Serve() const;
 
 private:
-    Role Claim();
+    Role Claim(const std::string& folder);
     bool Listen();
     bool Connect();
 

@@ -39,6 +39,7 @@ constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
+constexpr uid_t kAnotherUser = 65534;
 // A start under a sanitizer, among the many that the tests make at once, takes several times as long.
 constexpr int kSlowdown = std::string_view(LUMETTA_SANITIZERS).empty() ? 1 : 5;
 // Within which a second start gives up a running instance that does not answer.
@@ -229,10 +230,12 @@ protected:
     ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1,
                         bool streamsClosed = false)
     {
-        const std::vector<std::string> environment{
-            "HOME=" + Path("").toStdString(),   "XDG_RUNTIME_DIR=" + Path("").toStdString(),
-            "TMPDIR=" + Path("").toStdString(), "LANG=C.UTF-8",
-            "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> environment{"HOME=" + Path("").toStdString(), "TMPDIR=" + Path("").toStdString(),
+                                             "LANG=C.UTF-8", "DISPLAY=" + display.toStdString(),
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+        const std::string runtimeFolder = runtime.value_or(Path("").toStdString());
+        if (!runtimeFolder.empty())
+            environment.push_back("XDG_RUNTIME_DIR=" + runtimeFolder);
         return m_processes.emplace_back(Words(program, arguments),
                                         ChildProcess::Settings{.environment = environment,
                                                                .keepsOwnEnvironment = false,
@@ -273,10 +276,25 @@ protected:
     }
 
     QString program = LUMETTA_PROGRAM;
+    // XDG_RUNTIME_DIR, where it is not the home folder; none where empty.
+    std::optional<std::string> runtime;
 
     QString SocketPath() const
     {
         return Path("lumetta/" + QDir(Path("lumetta")).entryList({"*.socket"}, QDir::System).value(0));
+    }
+
+    // The lock of the instance for these options, as a start without a display leaves it.
+    QString LockFor(const QStringList& options)
+    {
+        const QDir folder(Path("lumetta"));
+        const QStringList before = folder.entryList({"*.lock"}, QDir::Files);
+        ChildProcess& start = Start(options);
+        EXPECT_EQ(StatusOf(start), 2) << start.Errors();
+        QStringList locks = folder.entryList({"*.lock"}, QDir::Files);
+        locks.removeIf([&](const QString& lock) { return before.contains(lock); });
+        EXPECT_EQ(locks.size(), 1) << start.Errors();
+        return folder.filePath(locks.value(0));
     }
 
     // The first step of a second start.
@@ -825,6 +843,89 @@ TEST_F(Program, RemovesWhatAnEndedStartLeftAsideAndNothingOfARunningOne)
         process.Signal(SIGKILL);
         process.WaitForEnd();
     }
+}
+
+// Another user who could take the place of its socket, or who has taken the place of its folder, is named with the
+// way out, rather than left to keep every start from going on.
+TEST_F(Program, RefusesARuntimeFolderThatIsNotTheUsersAloneAndSaysWhichWhyAndWhatToDo)
+{
+    const QString elsewhere = Path("elsewhere");
+    QDir().mkpath(elsewhere);
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* reason;
+        bool needsSuperuser = false; // to give a folder away
+    } cases[] = {
+        {"another user's",
+         [](const QString& folder) {
+             mkdir(qPrintable(folder), S_IRWXU);
+             chown(qPrintable(folder), kAnotherUser, kAnotherUser);
+         },
+         "belongs to another user", true},
+        {"a link", [&](const QString& folder) { symlink(qPrintable(elsewhere), qPrintable(folder)); }, "is a link"},
+        {"open to all",
+         [](const QString& folder) {
+             mkdir(qPrintable(folder), S_IRWXU);
+             chmod(qPrintable(folder), ACCESSPERMS);
+         },
+         "is open to other users"},
+        {"a file", [](const QString& folder) { std::ofstream(folder.toStdString()); }, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsSuperuser && geteuid() != 0)
+            continue;
+        const QString folder = Path(QString("runtime-") + c.name);
+        QDir().mkpath(folder);
+        c.make(folder + "/lumetta");
+        runtime = folder.toStdString();
+        ChildProcess& start = Start({"--device", Path("device")});
+        EXPECT_EQ(StatusOf(start), 2);
+        EXPECT_TRUE(HasLines(start.Errors(), 1));
+        for (const std::string& part : {folder.toStdString() + "/lumetta " + c.reason, std::string("XDG_RUNTIME_DIR")})
+            EXPECT_NE(start.Errors().find(part), std::string::npos) << start.Errors();
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "a lock was made by way of the link";
+}
+
+// Where XDG_RUNTIME_DIR names no folder of the user's, as after a change of user, the lock is kept in the user's own
+// folder in /tmp. That is the machine's, which other programs and tests use: the case is tried only where it is usable
+// already, and the test takes away only its own device's lock.
+TEST_F(Program, KeepsItsLockInTheTemporaryFolderWhereTheRuntimeFolderIsNoneOfTheUsers)
+{
+    const std::string shared = "/tmp/lumetta-" + std::to_string(geteuid());
+    struct stat status {};
+    if (lstat(shared.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        GTEST_SKIP() << shared << " is not there to use";
+    const QStringList options{"--device", Path("device")};
+    const std::string lock = shared + "/" + QFileInfo(LockFor(options)).fileName().toStdString();
+    const QString theirs = Path("theirs");
+    QDir().mkpath(theirs);
+    const bool posesAsAnother = geteuid() == 0 && chown(qPrintable(theirs), kAnotherUser, kAnotherUser) == 0;
+    const struct {
+        const char* name;
+        std::string folder;
+    } cases[] = {
+        {"none", ""},
+        {"a relative path", "run/user"},
+        {"a folder that is not there", Path("missing").toStdString()},
+        {"another user's", theirs.toStdString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder == theirs.toStdString() && !posesAsAnother)
+            continue;
+        runtime = c.folder;
+        ChildProcess& start = Start(options);
+        EXPECT_EQ(StatusOf(start), 2);
+        EXPECT_NE(start.Errors().find("cannot open a display"), std::string::npos) << start.Errors();
+        EXPECT_TRUE(std::filesystem::exists(lock));
+        std::filesystem::remove(lock);
+        std::filesystem::remove(QString::fromStdString(lock).replace(".lock", ".socket").toStdString());
+    }
+    EXPECT_TRUE(QDir(theirs).isEmpty());
 }
 
 TEST_F(Program, WorksWhenInstalledAndMoved)

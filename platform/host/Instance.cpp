@@ -1,6 +1,7 @@
 #include "platform/host/Instance.h"
 
 #include "platform/Shell.h"
+#include "platform/Text.h"
 #include "platform/Threads.h"
 #include "platform/files/Mounts.h"
 #include "platform/windows/Activation.h"
@@ -24,9 +25,11 @@
 namespace platform {
 namespace {
 
-// How long a start waits for another instance to start or end.
-constexpr int kPatienceSeconds = 30;
-constexpr DWORD kRetryInterval = 10;
+constexpr Ticks kAnswerPatience = Ticks{Instance::kAnswerPatienceSeconds} * 1000;
+// A start that finds the lock held connects again, ever less often, while the other instance starts or ends: one that
+// starts listens within milliseconds of taking the lock, and one that ends lets it go within a second.
+constexpr DWORD kFirstRetry = 10;
+constexpr DWORD kLongestRetry = 320;
 constexpr int kNameLength = 24;
 constexpr int kBacklog = 16;
 
@@ -190,9 +193,11 @@ private:
 // The second start's side.
 Instance::Hearing heard = Instance::Hearing::Answered;
 
-// Where nothing came, the reason.
-Instance::Hearing ReasonForSilence(ssize_t transferred, int error)
+// Where less than the whole packet went or came, the reason.
+Instance::Hearing ReasonForFailure(ssize_t transferred, int error)
 {
+    if (transferred > 0)
+        return Instance::Hearing::Garbled;
     const bool timedOut = transferred < 0 && (error == EAGAIN || error == EWOULDBLOCK);
     return timedOut ? Instance::Hearing::Silent : Instance::Hearing::Gone;
 }
@@ -213,16 +218,34 @@ std::optional<Packet> Ask(int socket, const Packet& request)
         return std::nullopt;
     const ssize_t sent = Uninterrupted([&] { return send(socket, &request, sizeof request, MSG_NOSIGNAL); });
     if (sent != sizeof request) {
-        heard = ReasonForSilence(sent, errno);
+        heard = ReasonForFailure(sent, errno);
         return std::nullopt;
     }
     Packet answer;
     const ssize_t received = Uninterrupted([&] { return recv(socket, &answer, sizeof answer, 0); });
     if (received != sizeof answer || answer.size > sizeof answer.data) {
-        heard = received == sizeof answer ? Instance::Hearing::Gone : ReasonForSilence(received, errno);
+        heard = received == sizeof answer ? Instance::Hearing::Garbled : ReasonForFailure(received, errno);
         return std::nullopt;
     }
     return answer;
+}
+
+// The running instance's main window, as its answer to hello names it: where the class name ends and the title begins,
+// and both.
+std::optional<std::pair<std::u16string, std::u16string>> NamesOf(const Packet& hello)
+{
+    const std::size_t length = hello.size / sizeof(char16_t);
+    if (hello.kind != Packet::Hello || hello.size % sizeof(char16_t) != 0 || hello.value > length)
+        return std::nullopt;
+    const std::u16string_view names(hello.data, length);
+    return std::pair(std::u16string(names.substr(0, hello.value)), std::u16string(names.substr(hello.value)));
+}
+
+void SetPatience(int socket, Ticks milliseconds)
+{
+    const timeval patience{milliseconds / 1000, milliseconds % 1000 * 1000};
+    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
+        setsockopt(socket, SOL_SOCKET, option, &patience, sizeof patience);
 }
 
 // The window that stands for the running instance's main window.
@@ -257,6 +280,17 @@ Instance::Hearing Instance::Heard()
     return heard;
 }
 
+std::string_view Instance::Complaint(Hearing hearing)
+{
+    switch (hearing) {
+    case Hearing::Answered: break;
+    case Hearing::Gone: return "the running instance hangs up without an answer";
+    case Hearing::Silent: return "the running instance does not answer";
+    case Hearing::Garbled: return "the running instance answers with a malformed packet";
+    }
+    return {};
+}
+
 Instance::~Instance()
 {
     // The lock file stays: another start may have opened it already.
@@ -264,6 +298,7 @@ Instance::~Instance()
         unlink(Address(m_folder, m_name).sun_path);
 }
 
+// Every way in which a running instance fails to answer has the time of one answer, from the first look at the lock.
 Instance::Role Instance::Claim(const std::string& folder)
 {
     heard = Hearing::Answered;
@@ -273,8 +308,8 @@ Instance::Role Instance::Claim(const std::string& folder)
         m_failure = "cannot make the lock of the running instance in " + folder + " (" + ErrorText(errno) + ")";
         return Role::Failed;
     }
-    const Ticks deadline = Now() + Ticks{kPatienceSeconds} * 1000;
-    for (; Now() < deadline; Sleep(kRetryInterval)) {
+    const Ticks deadline = Now() + kAnswerPatience;
+    for (DWORD retry = kFirstRetry;; retry = std::min(retry * 2, kLongestRetry)) {
         m_socket = Descriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
         if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) == 0) {
             if (Listen())
@@ -282,14 +317,18 @@ Instance::Role Instance::Claim(const std::string& folder)
             m_failure = "cannot listen for other starts in " + folder + " (" + ErrorText(errno) + ")";
             return Role::Failed;
         }
-        if (Connect())
+        const Ticks left = deadline - Now();
+        if (left <= 0)
+            return Role::Failed;
+        if (Connect(left))
             return Role::Second;
-        // One that closed the connection was ending; one that let the time pass will not answer the requests either.
-        if (std::exchange(heard, Hearing::Answered) == Hearing::Silent)
-            break;
+        // One that hung up or took no connection may be ending or starting; one that let the time pass or gave what
+        // cannot be read will not answer the requests either.
+        const Hearing hearing = std::exchange(heard, Hearing::Answered);
+        if (hearing == Hearing::Silent || hearing == Hearing::Garbled)
+            return Role::Failed;
+        Sleep(static_cast<DWORD>(std::min<Ticks>(retry, left)));
     }
-    m_failure = "the running instance does not answer";
-    return Role::Failed;
 }
 
 bool Instance::Listen()
@@ -300,21 +339,28 @@ bool Instance::Listen()
            fcntl(m_socket.Get(), F_SETFL, O_NONBLOCK) == 0;
 }
 
-bool Instance::Connect()
+// The hello has what is left of the time; each request after it has the whole time of an answer.
+bool Instance::Connect(Ticks patience)
 {
     const Address address(m_folder, m_name);
-    const timeval patience{kAnswerPatienceSeconds, 0};
-    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
-        setsockopt(m_socket.Get(), SOL_SOCKET, option, &patience, sizeof patience);
-    if (connect(m_socket.Get(), address.Get(), sizeof address) != 0 || !IsSameUser(m_socket.Get()))
+    SetPatience(m_socket.Get(), std::min(patience, kAnswerPatience));
+    if (connect(m_socket.Get(), address.Get(), sizeof address) != 0 || !IsSameUser(m_socket.Get())) {
+        m_failure = "the running instance holds its lock but takes no connection";
         return false;
+    }
     const std::optional<Packet> hello = Ask(m_socket.Get(), {});
-    if (!hello || hello->value > hello->size / sizeof(char16_t))
+    const auto names = hello ? NamesOf(*hello) : std::nullopt;
+    if (hello && !names)
+        heard = Hearing::Garbled;
+    if (!names) {
+        m_failure = Complaint(heard);
         return false;
+    }
 
-    const std::u16string names(hello->data, hello->size / sizeof(char16_t));
-    const HWND window = CreateWindowOfClass({names.substr(0, hello->value), ForwardingProcedure}, 0,
-                                            names.substr(hello->value), 0, {}, nullptr);
+    SetPatience(m_socket.Get(), kAnswerPatience);
+    const auto& [className, title] = *names;
+    m_window = "class \"" + ToUtf8(className) + "\", title \"" + ToUtf8(title) + "\"";
+    const HWND window = CreateWindowOfClass({className, ForwardingProcedure}, 0, title, 0, {}, nullptr);
     SetWindowLong(window, GWL_USERDATA, m_socket.Get());
     return true;
 }

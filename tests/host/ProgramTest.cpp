@@ -146,29 +146,35 @@ private:
 };
 
 // A running instance that answers so many of a second start's packets (hello, the raise, the request) and then ends,
-// or falls silent. It takes the place of one that ended by a kill, and ends as one does, letting its lock and socket
-// go.
+// falls silent, or hangs up and takes the next connection. It takes the place of one that ended by a kill, and ends as
+// one does, letting its lock and socket go. One that does not listen holds the lock alone, as one stopped on its way.
 class FakeInstance {
 public:
     static constexpr std::size_t kPacketSize = 2060; // its kind, value and size, and 1024 characters
+    enum class Then { Ends, FallsSilent, HangsUp };
 
-    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, bool ends)
+    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, Then then, bool listens = true)
         : m_lock(open(qPrintable(QString(socketPath).replace(".socket", ".lock")), O_RDWR | O_CLOEXEC)),
           m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)), m_socketPath(socketPath.toStdString())
     {
         EXPECT_EQ(flock(m_lock.Get(), LOCK_EX | LOCK_NB), 0);
         unlink(m_socketPath.c_str());
+        if (!listens)
+            return;
         sockaddr_un address{AF_UNIX};
         qstrncpy(address.sun_path, m_socketPath.c_str(), sizeof address.sun_path);
         EXPECT_EQ(bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(listen(m_listener.Get(), 1), 0);
-        m_thread = std::jthread([this, hello = std::move(hello), answered, ends](const std::stop_token& stop) {
-            Serve(stop, hello, answered, ends);
+        m_thread = std::jthread([this, hello = std::move(hello), answered, then](const std::stop_token& stop) {
+            Serve(stop, hello, answered, then);
         });
     }
 
+    // How many connections it has taken.
+    int Connections() const { return m_connections; }
+
 private:
-    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, bool ends)
+    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, Then then)
     {
         constexpr int kPoll = 20;
         const auto await = [&](int file) {
@@ -177,17 +183,23 @@ private:
             }
             return !stop.stop_requested();
         };
-        if (!await(m_listener.Get()))
-            return;
-        platform::Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        std::vector<char> packet(kPacketSize);
-        for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
-            if (count == answered)
-                break;
-            const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
-            send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
-        }
-        if (ends) {
+        platform::Descriptor peer;
+        do {
+            if (!await(m_listener.Get()))
+                return;
+            peer = platform::Descriptor(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            ++m_connections;
+            std::vector<char> packet(kPacketSize);
+            for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
+                if (count == answered)
+                    break;
+                const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
+                send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            if (then == Then::HangsUp)
+                peer = platform::Descriptor();
+        } while (then == Then::HangsUp);
+        if (then == Then::Ends) {
             unlink(m_socketPath.c_str());
             m_listener = platform::Descriptor();
             peer = platform::Descriptor();
@@ -200,6 +212,7 @@ private:
     platform::Descriptor m_lock;
     platform::Descriptor m_listener;
     std::string m_socketPath;
+    std::atomic<int> m_connections = 0;
     std::jthread m_thread; // last, so that it ends before what it uses
 };
 
@@ -745,7 +758,8 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
         std::vector<char> hello = HelloAnswer();
         real.Signal(SIGKILL);
         real.WaitForEnd();
-        const FakeInstance fake(SocketPath(), std::move(hello), c.answered, c.ends);
+        const FakeInstance fake(SocketPath(), std::move(hello), c.answered,
+                                c.ends ? FakeInstance::Then::Ends : FakeInstance::Then::FallsSilent);
 
         ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
         if (c.ends) {
@@ -762,6 +776,86 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
             EXPECT_NE(second.Errors().find("does not answer"), std::string::npos) << second.Errors();
         }
         second.WaitForEnd();
+    }
+}
+
+// The answer to hello that a running instance gives: where the class name ends, and the class name and the title.
+std::vector<char> HelloNaming(std::u16string_view className, std::u16string_view title, std::uint32_t classEnd)
+{
+    std::vector<char> packet(FakeInstance::kPacketSize);
+    const std::u16string names = std::u16string(className) + std::u16string(title);
+    const std::uint32_t head[] = {0, classEnd, static_cast<std::uint32_t>(names.size() * sizeof(char16_t))};
+    std::memcpy(packet.data(), head, sizeof head);
+    std::memcpy(packet.data() + sizeof head, names.data(), names.size() * sizeof(char16_t));
+    return packet;
+}
+
+// Nothing that the running instance answers, or fails to, runs the gallery in a second start, which has no display,
+// or keeps it waiting longer than for an answer. The cases run side by side, as two wait out that time.
+TEST_F(Program, ASecondStartEndsInOneLineInTimeWhereTheRunningInstanceGivesNothingThatItCanUse)
+{
+    using Then = FakeInstance::Then;
+    const struct {
+        const char* name;
+        std::vector<char> hello;
+        int answered;
+        Then then;
+        bool listens;
+        const char* says;
+        bool atOnce; // or else it may be starting or ending, and is waited for
+    } cases[] = {
+        {"it names another window", HelloNaming(u"Foo", u"Bar", 3), 1, Then::FallsSilent, true,
+         "the running instance's window (class \"Foo\", title \"Bar\") is not this program's (class \"", true},
+        {"its class name ends beyond its names", HelloNaming(u"Foo", u"Bar", 1000), 1, Then::FallsSilent, true,
+         "malformed", true},
+        {"it answers with garbage", std::vector<char>(FakeInstance::kPacketSize, '\xA5'), 1, Then::FallsSilent, true,
+         "malformed", true},
+        {"it answers with a short packet", std::vector<char>(10), 1, Then::FallsSilent, true, "malformed", true},
+        {"it hangs up on each hello", {}, 0, Then::HangsUp, true, "hangs up without an answer", false},
+        {"it holds the lock with no socket",
+         {},
+         0,
+         Then::FallsSilent,
+         false,
+         "holds its lock but takes no connection",
+         false},
+    };
+    std::list<FakeInstance> fakes;
+    std::vector<QStringList> options;
+    for (const auto& c : cases) {
+        options.push_back({"--device", Path(QString("device%1").arg(options.size()))});
+        const QString socket = LockFor(options.back()).replace(".lock", ".socket");
+        fakes.emplace_back(socket, c.hello, c.answered, c.then, c.listens);
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    std::vector<ChildProcess*> starts;
+    for (const QStringList& words : options)
+        starts.push_back(&Start(words));
+    auto fake = fakes.begin();
+    for (std::size_t i = 0; i < std::size(cases); ++i, ++fake) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ChildProcess& start = *starts[i];
+        const auto left = begun + kWithinTheBound - std::chrono::steady_clock::now();
+        if (!start.WaitForEnd(std::chrono::duration_cast<std::chrono::milliseconds>(left))) {
+            ADD_FAILURE() << "still running";
+            start.Signal(SIGKILL);
+            start.WaitForEnd();
+            continue;
+        }
+        const auto took = std::chrono::steady_clock::now() - begun;
+        EXPECT_EQ(start.EndingSignal(), 0);
+        EXPECT_EQ(start.ExitStatus(), 2);
+        EXPECT_TRUE(HasLines(start.Errors(), 1));
+        EXPECT_NE(start.Errors().find(c.says), std::string::npos) << start.Errors();
+        if (c.atOnce) {
+            EXPECT_LT(took, std::chrono::seconds(platform::Instance::kAnswerPatienceSeconds)) << "it waited in vain";
+        }
+        // Connecting again every few milliseconds would make about a thousand connections in that time.
+        if (c.then == Then::HangsUp) {
+            EXPECT_GE(fake->Connections(), 10);
+            EXPECT_LE(fake->Connections(), 60);
+        }
     }
 }
 

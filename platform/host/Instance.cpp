@@ -80,6 +80,20 @@ std::string ErrorText(int error)
     return std::error_code(error, std::generic_category()).message();
 }
 
+// What a folder that cannot be opened is.
+std::string WhyUnopened(const std::string& path, int error)
+{
+    struct stat status {};
+    const bool isThere = lstat(path.c_str(), &status) == 0;
+    if (isThere && S_ISLNK(status.st_mode))
+        return "is a link";
+    if (isThere && !S_ISDIR(status.st_mode))
+        return "is not a folder";
+    if (isThere && status.st_uid != geteuid())
+        return "belongs to another user";
+    return "cannot be opened (" + ErrorText(error) + ")";
+}
+
 // Another user who could enter the folder, or put it or a link in its place beforehand, could take the socket's place
 // or keep the gallery from starting; so it is used only where it is the user's own and closed to everyone else.
 RuntimeFolder OpenPrivateFolder(const std::string& path)
@@ -93,13 +107,9 @@ RuntimeFolder OpenPrivateFolder(const std::string& path)
     if (mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return refuse("cannot be made (" + ErrorText(errno) + ")");
     Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
+        return refuse(WhyUnopened(path, errno));
     struct stat status {};
-    if (!folder) {
-        const int error = errno;
-        if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
-            return refuse("is a link");
-        return refuse(error == ENOTDIR ? "is not a folder" : "cannot be opened (" + ErrorText(error) + ")");
-    }
     if (fstat(folder.Get(), &status) != 0)
         return refuse("cannot be read (" + ErrorText(errno) + ")");
     if (status.st_uid != geteuid())

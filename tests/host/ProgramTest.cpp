@@ -1,6 +1,8 @@
 // The real program, as a user or a script starts it.
+#include "media/common/CommonUtils.h"
 #include "platform/files/Descriptor.h"
 #include "platform/host/Instance.h"
+#include "resources/ResourceIds.h"
 #include "tests/host/Desktop.h"
 #include "tests/support/FullPipe.h"
 #include "tools/videos/VideoWriter.h"
@@ -153,7 +155,9 @@ public:
     static constexpr std::size_t kPacketSize = 2060; // its kind, value and size, and 1024 characters
     enum class Then { Ends, FallsSilent, HangsUp };
 
-    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, Then then, bool listens = true)
+    // What it answers after hello is `later`, by default an answer that says nothing.
+    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, Then then, bool listens = true,
+                 std::vector<char> later = std::vector<char>(kPacketSize))
         : m_lock(open(qPrintable(QString(socketPath).replace(".socket", ".lock")), O_RDWR | O_CLOEXEC)),
           m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)), m_socketPath(socketPath.toStdString())
     {
@@ -165,16 +169,15 @@ public:
         qstrncpy(address.sun_path, m_socketPath.c_str(), sizeof address.sun_path);
         EXPECT_EQ(bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(listen(m_listener.Get(), 1), 0);
-        m_thread = std::jthread([this, hello = std::move(hello), answered, then](const std::stop_token& stop) {
-            Serve(stop, hello, answered, then);
-        });
+        m_thread = std::jthread([this, answers = std::array{std::move(hello), std::move(later)}, answered,
+                                 then](const std::stop_token& stop) { Serve(stop, answers, answered, then); });
     }
 
     // How many connections it has taken.
     int Connections() const { return m_connections; }
 
 private:
-    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, Then then)
+    void Serve(const std::stop_token& stop, const std::array<std::vector<char>, 2>& answers, int answered, Then then)
     {
         constexpr int kPoll = 20;
         const auto await = [&](int file) {
@@ -193,7 +196,7 @@ private:
             for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
                 if (count == answered)
                     break;
-                const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
+                const std::vector<char>& answer = answers[count == 0 ? 0 : 1];
                 send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
             }
             if (then == Then::HangsUp)
@@ -779,12 +782,15 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
     }
 }
 
-// The answer to hello that a running instance gives: where the class name ends, and the class name and the title.
-std::vector<char> HelloNaming(std::u16string_view className, std::u16string_view title, std::uint32_t classEnd)
+// The answer to hello that a running instance gives: where the class name ends, unless elsewhere, and the class name
+// and the title.
+std::vector<char> HelloNaming(std::u16string_view className, std::u16string_view title,
+                              std::optional<std::uint32_t> classEnd = std::nullopt)
 {
     std::vector<char> packet(FakeInstance::kPacketSize);
     const std::u16string names = std::u16string(className) + std::u16string(title);
-    const std::uint32_t head[] = {0, classEnd, static_cast<std::uint32_t>(names.size() * sizeof(char16_t))};
+    const std::uint32_t head[] = {0, classEnd.value_or(static_cast<std::uint32_t>(className.size())),
+                                  static_cast<std::uint32_t>(names.size() * sizeof(char16_t))};
     std::memcpy(packet.data(), head, sizeof head);
     std::memcpy(packet.data() + sizeof head, names.data(), names.size() * sizeof(char16_t));
     return packet;
@@ -803,29 +809,27 @@ TEST_F(Program, ASecondStartEndsInOneLineInTimeWhereTheRunningInstanceGivesNothi
         bool listens;
         const char* says;
         bool atOnce; // or else it may be starting or ending, and is waited for
+        std::vector<char> later = std::vector<char>(FakeInstance::kPacketSize);
     } cases[] = {
-        {"it names another window", HelloNaming(u"Foo", u"Bar", 3), 1, Then::FallsSilent, true,
+        {"it names another window", HelloNaming(u"Foo", u"Bar"), 1, Then::FallsSilent, true,
          "the running instance's window (class \"Foo\", title \"Bar\") is not this program's (class \"", true},
         {"its class name ends beyond its names", HelloNaming(u"Foo", u"Bar", 1000), 1, Then::FallsSilent, true,
          "malformed", true},
         {"it answers with garbage", std::vector<char>(FakeInstance::kPacketSize, '\xA5'), 1, Then::FallsSilent, true,
          "malformed", true},
         {"it answers with a short packet", std::vector<char>(10), 1, Then::FallsSilent, true, "malformed", true},
-        {"it hangs up on each hello", {}, 0, Then::HangsUp, true, "hangs up without an answer", false},
-        {"it holds the lock with no socket",
-         {},
-         0,
-         Then::FallsSilent,
-         false,
-         "holds its lock but takes no connection",
-         false},
+        {"it answers the raise with a short packet", HelloNaming(LoadText(IDS_APP_CLASS), LoadText(IDS_APP_TITLE)), 2,
+         Then::FallsSilent, true, "malformed", true, std::vector<char>(10)},
+        {"it hangs up on each hello", std::vector<char>(), 0, Then::HangsUp, true, "hangs up without an answer", false},
+        {"it holds the lock with no socket", std::vector<char>(), 0, Then::FallsSilent, false,
+         "holds its lock but takes no connection", false},
     };
     std::list<FakeInstance> fakes;
     std::vector<QStringList> options;
     for (const auto& c : cases) {
         options.push_back({"--device", Path(QString("device%1").arg(options.size()))});
         const QString socket = LockFor(options.back()).replace(".lock", ".socket");
-        fakes.emplace_back(socket, c.hello, c.answered, c.then, c.listens);
+        fakes.emplace_back(socket, c.hello, c.answered, c.then, c.listens, c.later);
     }
     const auto begun = std::chrono::steady_clock::now();
     std::vector<ChildProcess*> starts;

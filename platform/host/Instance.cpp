@@ -1,6 +1,7 @@
 #include "platform/host/Instance.h"
 
 #include "platform/Shell.h"
+#include "platform/Text.h"
 #include "platform/Threads.h"
 #include "platform/files/Mounts.h"
 #include "platform/windows/Activation.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,9 +25,11 @@
 namespace platform {
 namespace {
 
-// How long a start waits for another instance to start or end.
-constexpr int kPatienceSeconds = 30;
-constexpr DWORD kRetryInterval = 10;
+constexpr Ticks kAnswerPatience = Ticks{Instance::kAnswerPatienceSeconds} * 1000;
+// A start that finds the lock held connects again, ever less often, while the other instance starts or ends: one that
+// starts listens within milliseconds of taking the lock, and one that ends lets it go within a second.
+constexpr DWORD kFirstRetry = 10;
+constexpr DWORD kLongestRetry = 320;
 constexpr int kNameLength = 24;
 constexpr int kBacklog = 16;
 
@@ -64,23 +68,66 @@ bool IsSameUser(int socket)
     return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
 }
 
-Descriptor OpenPrivateFolder(const std::string& path)
+// The folder of the lock and the socket, open, or why it cannot be used.
+struct RuntimeFolder {
+    Descriptor folder;
+    std::string path;
+    std::string failure;
+};
+
+std::string ErrorText(int error)
 {
-    mkdir(path.c_str(), S_IRWXU);
-    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    const bool isPrivate = folder && fstat(folder.Get(), &status) == 0 && status.st_uid == geteuid() &&
-                           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-    return isPrivate ? std::move(folder) : Descriptor();
+    return std::error_code(error, std::generic_category()).message();
 }
 
-Descriptor OpenRuntimeFolder()
+// What a folder that cannot be opened is.
+std::string WhyUnopened(const std::string& path, int error)
+{
+    struct stat status {};
+    const bool isThere = lstat(path.c_str(), &status) == 0;
+    if (isThere && S_ISLNK(status.st_mode))
+        return "is a link";
+    if (isThere && !S_ISDIR(status.st_mode))
+        return "is not a folder";
+    if (isThere && status.st_uid != geteuid())
+        return "belongs to another user";
+    return "cannot be opened (" + ErrorText(error) + ")";
+}
+
+// Another user who could enter the folder, or put it or a link in its place beforehand, could take the socket's place
+// or keep the gallery from starting; so it is used only where it is the user's own and closed to everyone else.
+RuntimeFolder OpenPrivateFolder(const std::string& path)
+{
+    const auto refuse = [&](const std::string& reason) {
+        return RuntimeFolder{Descriptor(), path,
+                             path + " " + reason +
+                                 ", so it cannot hold the lock of the running instance; set XDG_RUNTIME_DIR to a "
+                                 "folder of your own"};
+    };
+    if (mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        return refuse("cannot be made (" + ErrorText(errno) + ")");
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
+        return refuse(WhyUnopened(path, errno));
+    struct stat status {};
+    if (fstat(folder.Get(), &status) != 0)
+        return refuse("cannot be read (" + ErrorText(errno) + ")");
+    if (status.st_uid != geteuid())
+        return refuse("belongs to another user");
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return refuse("is open to other users");
+    return {std::move(folder), path, {}};
+}
+
+// The user's runtime folder where it names a folder of the user's, as a user who has become another for a while may
+// still have the other's; else one in /tmp. Its own folder for the gallery is then the one, or the start says why not.
+RuntimeFolder OpenRuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/') {
-        if (Descriptor folder = OpenPrivateFolder(std::string(runtime) + "/lumetta"))
-            return folder;
-    }
+    struct stat status {};
+    if (runtime && *runtime == '/' && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode) &&
+        status.st_uid == geteuid())
+        return OpenPrivateFolder(std::string(runtime) + "/lumetta");
     return OpenPrivateFolder("/tmp/lumetta-" + std::to_string(geteuid()));
 }
 
@@ -156,9 +203,11 @@ private:
 // The second start's side.
 Instance::Hearing heard = Instance::Hearing::Answered;
 
-// Where nothing came, the reason.
-Instance::Hearing ReasonForSilence(ssize_t transferred, int error)
+// Where less than the whole packet went or came, the reason.
+Instance::Hearing ReasonForFailure(ssize_t transferred, int error)
 {
+    if (transferred > 0)
+        return Instance::Hearing::Garbled;
     const bool timedOut = transferred < 0 && (error == EAGAIN || error == EWOULDBLOCK);
     return timedOut ? Instance::Hearing::Silent : Instance::Hearing::Gone;
 }
@@ -179,16 +228,34 @@ std::optional<Packet> Ask(int socket, const Packet& request)
         return std::nullopt;
     const ssize_t sent = Uninterrupted([&] { return send(socket, &request, sizeof request, MSG_NOSIGNAL); });
     if (sent != sizeof request) {
-        heard = ReasonForSilence(sent, errno);
+        heard = ReasonForFailure(sent, errno);
         return std::nullopt;
     }
     Packet answer;
     const ssize_t received = Uninterrupted([&] { return recv(socket, &answer, sizeof answer, 0); });
     if (received != sizeof answer || answer.size > sizeof answer.data) {
-        heard = received == sizeof answer ? Instance::Hearing::Gone : ReasonForSilence(received, errno);
+        heard = received == sizeof answer ? Instance::Hearing::Garbled : ReasonForFailure(received, errno);
         return std::nullopt;
     }
     return answer;
+}
+
+// The running instance's main window, as its answer to hello names it: where the class name ends and the title begins,
+// and both.
+std::optional<std::pair<std::u16string, std::u16string>> NamesOf(const Packet& hello)
+{
+    const std::size_t length = hello.size / sizeof(char16_t);
+    if (hello.kind != Packet::Hello || hello.size % sizeof(char16_t) != 0 || hello.value > length)
+        return std::nullopt;
+    const std::u16string_view names(hello.data, length);
+    return std::pair(std::u16string(names.substr(0, hello.value)), std::u16string(names.substr(hello.value)));
+}
+
+void SetPatience(int socket, Ticks milliseconds)
+{
+    const timeval patience{milliseconds / 1000, milliseconds % 1000 * 1000};
+    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
+        setsockopt(socket, SOL_SOCKET, option, &patience, sizeof patience);
 }
 
 // The window that stands for the running instance's main window.
@@ -209,11 +276,29 @@ LRESULT ForwardingProcedure(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 
 } // namespace
 
-Instance::Instance() : m_folder(OpenRuntimeFolder()), m_name(NameOfMounts()), m_role(Claim()) {}
+Instance::Instance() : m_name(NameOfMounts()), m_role(Role::Failed)
+{
+    RuntimeFolder runtime = OpenRuntimeFolder();
+    m_folder = std::move(runtime.folder);
+    m_failure = std::move(runtime.failure);
+    if (m_folder)
+        m_role = Claim(runtime.path);
+}
 
 Instance::Hearing Instance::Heard()
 {
     return heard;
+}
+
+std::string_view Instance::Complaint(Hearing hearing)
+{
+    switch (hearing) {
+    case Hearing::Answered: break;
+    case Hearing::Gone: return "the running instance hangs up without an answer";
+    case Hearing::Silent: return "the running instance does not answer";
+    case Hearing::Garbled: return "the running instance answers with a malformed packet";
+    }
+    return {};
 }
 
 Instance::~Instance()
@@ -223,27 +308,37 @@ Instance::~Instance()
         unlink(Address(m_folder, m_name).sun_path);
 }
 
-Instance::Role Instance::Claim()
+// Every way in which a running instance fails to answer has the time of one answer, from the first look at the lock.
+Instance::Role Instance::Claim(const std::string& folder)
 {
     heard = Hearing::Answered;
-    m_failure = "cannot set up the lock of the running instance";
     m_lock =
         Descriptor(openat(m_folder.Get(), (m_name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!m_lock)
+    if (!m_lock) {
+        m_failure = "cannot make the lock of the running instance in " + folder + " (" + ErrorText(errno) + ")";
         return Role::Failed;
-    const Ticks deadline = Now() + Ticks{kPatienceSeconds} * 1000;
-    for (; Now() < deadline; Sleep(kRetryInterval)) {
-        m_socket = Descriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-        if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) == 0)
-            return Listen() ? Role::First : Role::Failed;
-        if (Connect())
-            return Role::Second;
-        // One that closed the connection was ending; one that let the time pass will not answer the requests either.
-        if (std::exchange(heard, Hearing::Answered) == Hearing::Silent)
-            break;
     }
-    m_failure = "the running instance does not answer";
-    return Role::Failed;
+    const Ticks deadline = Now() + kAnswerPatience;
+    for (DWORD retry = kFirstRetry;; retry = std::min(retry * 2, kLongestRetry)) {
+        m_socket = Descriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+        if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) == 0) {
+            if (Listen())
+                return Role::First;
+            m_failure = "cannot listen for other starts in " + folder + " (" + ErrorText(errno) + ")";
+            return Role::Failed;
+        }
+        const Ticks left = deadline - Now();
+        if (left <= 0)
+            return Role::Failed;
+        if (Connect(left))
+            return Role::Second;
+        // One that hung up or took no connection may be ending or starting; one that let the time pass or gave what
+        // cannot be read will not answer the requests either.
+        const Hearing hearing = std::exchange(heard, Hearing::Answered);
+        if (hearing == Hearing::Silent || hearing == Hearing::Garbled)
+            return Role::Failed;
+        Sleep(static_cast<DWORD>(std::min<Ticks>(retry, left)));
+    }
 }
 
 bool Instance::Listen()
@@ -254,21 +349,28 @@ bool Instance::Listen()
            fcntl(m_socket.Get(), F_SETFL, O_NONBLOCK) == 0;
 }
 
-bool Instance::Connect()
+// The hello has what is left of the time; each request after it has the whole time of an answer.
+bool Instance::Connect(Ticks patience)
 {
     const Address address(m_folder, m_name);
-    const timeval patience{kAnswerPatienceSeconds, 0};
-    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
-        setsockopt(m_socket.Get(), SOL_SOCKET, option, &patience, sizeof patience);
-    if (connect(m_socket.Get(), address.Get(), sizeof address) != 0 || !IsSameUser(m_socket.Get()))
+    SetPatience(m_socket.Get(), std::min(patience, kAnswerPatience));
+    if (connect(m_socket.Get(), address.Get(), sizeof address) != 0 || !IsSameUser(m_socket.Get())) {
+        m_failure = "the running instance holds its lock but takes no connection";
         return false;
+    }
     const std::optional<Packet> hello = Ask(m_socket.Get(), {});
-    if (!hello || hello->value > hello->size / sizeof(char16_t))
+    const auto names = hello ? NamesOf(*hello) : std::nullopt;
+    if (hello && !names)
+        heard = Hearing::Garbled;
+    if (!names) {
+        m_failure = Complaint(heard);
         return false;
+    }
 
-    const std::u16string names(hello->data, hello->size / sizeof(char16_t));
-    const HWND window = CreateWindowOfClass({names.substr(0, hello->value), ForwardingProcedure}, 0,
-                                            names.substr(hello->value), 0, {}, nullptr);
+    SetPatience(m_socket.Get(), kAnswerPatience);
+    const auto& [className, title] = *names;
+    m_window = "class \"" + ToUtf8(className) + "\", title \"" + ToUtf8(title) + "\"";
+    const HWND window = CreateWindowOfClass({className, ForwardingProcedure}, 0, title, 0, {}, nullptr);
     SetWindowLong(window, GWL_USERDATA, m_socket.Get());
     return true;
 }

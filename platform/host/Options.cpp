@@ -39,7 +39,7 @@ One instance runs for each pair of device and card; a second start hands its req
   wheel                    scrolls            Ctrl+R               turns the screen
 
 The exit status is 2 after a bad option or a missing PATH, without a display, and when the
-running instance does not answer. It is 1 when what was named cannot be shown, when the
+running instance gives no answer that can be used. It is 1 when what was named cannot be shown, when the
 running instance stays busy with another start's request, and when the display goes while the
 gallery runs.
 )";

@@ -1,5 +1,6 @@
 // Switches the phone on and runs its program.
 #include "platform/Imaging.h"
+#include "platform/Text.h"
 #include "platform/base/DebugListener.h"
 #include "platform/files/Mounts.h"
 #include "platform/host/AbruptEnd.h"
@@ -83,6 +84,19 @@ int RunOnScreen(const Options& options, const Instance& instance, std::u16string
     return RunProgram(commandLine);
 }
 
+// The program finds the running instance by the names of its main window. Where it looks for others, the running
+// instance is not this program's, and the program would go on to show windows of its own, which a second start cannot.
+int HandOver(std::u16string_view commandLine, const Instance& instance)
+{
+    WhenWindowMissing([&](std::u16string_view className, std::u16string_view title) {
+        std::_Exit(Refuse("the running instance's window (" + instance.Window() + ") is not this program's (class \"" +
+                          ToUtf8(className) + "\", title \"" + ToUtf8(title) + "\")"));
+    });
+    const int status = RunProgram(commandLine);
+    WhenWindowMissing({});
+    return status;
+}
+
 // The gallery has ended at once, having shown nothing of what was named, for this reason.
 int ReportNothingShown(int status, const Options& options, std::string_view reason)
 {
@@ -116,14 +130,14 @@ int Run(const Options& options, char* name)
             return ReportNothingShown(RunOnScreen(options, instance, line, name), options, "cannot be shown");
         if (instance.GetRole() == Instance::Role::Failed)
             return Refuse(instance.Failure());
-        const int status = RunProgram(line);
+        const int status = HandOver(line, instance);
         if (Instance::Heard() == Instance::Hearing::Answered)
             return ReportNothingShown(status, options, "the running instance is busy with another start's request");
-        if (Instance::Heard() == Instance::Hearing::Silent)
-            return Refuse("the running instance does not answer");
+        if (Instance::Heard() != Instance::Hearing::Gone)
+            return Refuse(std::string(Instance::Complaint(Instance::Heard())));
         ForgetProgram();
     }
-    return Refuse("the running instance does not answer");
+    return Refuse(std::string(Instance::Complaint(Instance::Hearing::Silent)));
 }
 
 } // namespace

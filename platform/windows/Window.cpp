@@ -26,6 +26,7 @@ std::mutex tableLock; // other threads ask whether a window exists
 std::map<HWND, WindowPtr> windows;
 std::uintptr_t nextHandle = kFirstHandle;
 std::map<std::u16string, WindowClass, std::less<>> classes;
+platform::WindowMissing windowMissing;
 
 void Enter(const WindowPtr& window)
 {
@@ -158,6 +159,11 @@ void platform::ApplyPlace(Window& window)
         ApplyPlace(*child);
 }
 
+void platform::WhenWindowMissing(WindowMissing handler)
+{
+    windowMissing = std::move(handler);
+}
+
 void platform::ForgetProgram()
 {
     for (const WindowPtr& window : AllWindows())
@@ -251,6 +257,8 @@ HWND FindWindowW(std::u16string_view className, std::u16string_view title)
         if (!window->IsChild() && window->kind.name == className && (title.empty() || window->title == title))
             return window->handle;
     }
+    if (windowMissing)
+        windowMissing(className, title);
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <any>
+#include <functional>
 
 namespace platform {
 
@@ -79,6 +80,11 @@ HWND CreateWindowOfClass(const WindowClass& kind, DWORD exStyle, std::u16string_
                          const RECT& place, HWND parent, int id = 0, void* createParams = nullptr);
 // Brings a window's widget and surface in line with its place and frame.
 void ApplyPlace(Window& window);
+
+// Where set, called by a lookup of a window by its names that finds none. A second start's program looks so for the
+// running instance's window, and would take one that it misses for no running instance at all.
+using WindowMissing = std::function<void(std::u16string_view className, std::u16string_view title)>;
+void WhenWindowMissing(WindowMissing handler);
 
 // Clears away what a program that has ended left behind.
 void ForgetProgram();

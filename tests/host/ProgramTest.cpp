@@ -1,6 +1,8 @@
 // The real program, as a user or a script starts it.
+#include "media/common/CommonUtils.h"
 #include "platform/files/Descriptor.h"
 #include "platform/host/Instance.h"
+#include "resources/ResourceIds.h"
 #include "tests/host/Desktop.h"
 #include "tests/support/FullPipe.h"
 #include "tools/videos/VideoWriter.h"
@@ -39,6 +41,7 @@ constexpr QRgb kBlue = 0xFF0000E0;
 constexpr QRgb kMenuFill = 0xFF26262F;
 constexpr QRgb kBoxFill = 0xFFFFFFFF;
 constexpr int kEndPatience = 10'000;
+constexpr uid_t kAnotherUser = 65534;
 // A start under a sanitizer, among the many that the tests make at once, takes several times as long.
 constexpr int kSlowdown = std::string_view(LUMETTA_SANITIZERS).empty() ? 1 : 5;
 // Within which a second start gives up a running instance that does not answer.
@@ -145,29 +148,36 @@ private:
 };
 
 // A running instance that answers so many of a second start's packets (hello, the raise, the request) and then ends,
-// or falls silent. It takes the place of one that ended by a kill, and ends as one does, letting its lock and socket
-// go.
+// falls silent, or hangs up and takes the next connection. It takes the place of one that ended by a kill, and ends as
+// one does, letting its lock and socket go. One that does not listen holds the lock alone, as one stopped on its way.
 class FakeInstance {
 public:
     static constexpr std::size_t kPacketSize = 2060; // its kind, value and size, and 1024 characters
+    enum class Then { Ends, FallsSilent, HangsUp };
 
-    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, bool ends)
+    // What it answers after hello is `later`, by default an answer that says nothing.
+    FakeInstance(const QString& socketPath, std::vector<char> hello, int answered, Then then, bool listens = true,
+                 std::vector<char> later = std::vector<char>(kPacketSize))
         : m_lock(open(qPrintable(QString(socketPath).replace(".socket", ".lock")), O_RDWR | O_CLOEXEC)),
           m_listener(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)), m_socketPath(socketPath.toStdString())
     {
         EXPECT_EQ(flock(m_lock.Get(), LOCK_EX | LOCK_NB), 0);
         unlink(m_socketPath.c_str());
+        if (!listens)
+            return;
         sockaddr_un address{AF_UNIX};
         qstrncpy(address.sun_path, m_socketPath.c_str(), sizeof address.sun_path);
         EXPECT_EQ(bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(listen(m_listener.Get(), 1), 0);
-        m_thread = std::jthread([this, hello = std::move(hello), answered, ends](const std::stop_token& stop) {
-            Serve(stop, hello, answered, ends);
-        });
+        m_thread = std::jthread([this, answers = std::array{std::move(hello), std::move(later)}, answered,
+                                 then](const std::stop_token& stop) { Serve(stop, answers, answered, then); });
     }
 
+    // How many connections it has taken.
+    int Connections() const { return m_connections; }
+
 private:
-    void Serve(const std::stop_token& stop, const std::vector<char>& hello, int answered, bool ends)
+    void Serve(const std::stop_token& stop, const std::array<std::vector<char>, 2>& answers, int answered, Then then)
     {
         constexpr int kPoll = 20;
         const auto await = [&](int file) {
@@ -176,17 +186,23 @@ private:
             }
             return !stop.stop_requested();
         };
-        if (!await(m_listener.Get()))
-            return;
-        platform::Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        std::vector<char> packet(kPacketSize);
-        for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
-            if (count == answered)
-                break;
-            const std::vector<char> answer = count == 0 ? hello : std::vector<char>(kPacketSize);
-            send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
-        }
-        if (ends) {
+        platform::Descriptor peer;
+        do {
+            if (!await(m_listener.Get()))
+                return;
+            peer = platform::Descriptor(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            ++m_connections;
+            std::vector<char> packet(kPacketSize);
+            for (int count = 0; await(peer.Get()) && recv(peer.Get(), packet.data(), packet.size(), 0) > 0; ++count) {
+                if (count == answered)
+                    break;
+                const std::vector<char>& answer = answers[count == 0 ? 0 : 1];
+                send(peer.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            if (then == Then::HangsUp)
+                peer = platform::Descriptor();
+        } while (then == Then::HangsUp);
+        if (then == Then::Ends) {
             unlink(m_socketPath.c_str());
             m_listener = platform::Descriptor();
             peer = platform::Descriptor();
@@ -199,6 +215,7 @@ private:
     platform::Descriptor m_lock;
     platform::Descriptor m_listener;
     std::string m_socketPath;
+    std::atomic<int> m_connections = 0;
     std::jthread m_thread; // last, so that it ends before what it uses
 };
 
@@ -229,10 +246,12 @@ protected:
     ChildProcess& Start(const QStringList& arguments, const QString& display = {}, int errors = -1,
                         bool streamsClosed = false)
     {
-        const std::vector<std::string> environment{
-            "HOME=" + Path("").toStdString(),   "XDG_RUNTIME_DIR=" + Path("").toStdString(),
-            "TMPDIR=" + Path("").toStdString(), "LANG=C.UTF-8",
-            "DISPLAY=" + display.toStdString(), "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> environment{"HOME=" + Path("").toStdString(), "TMPDIR=" + Path("").toStdString(),
+                                             "LANG=C.UTF-8", "DISPLAY=" + display.toStdString(),
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+        const std::string runtimeFolder = runtime.value_or(Path("").toStdString());
+        if (!runtimeFolder.empty())
+            environment.push_back("XDG_RUNTIME_DIR=" + runtimeFolder);
         return m_processes.emplace_back(Words(program, arguments),
                                         ChildProcess::Settings{.environment = environment,
                                                                .keepsOwnEnvironment = false,
@@ -273,10 +292,25 @@ protected:
     }
 
     QString program = LUMETTA_PROGRAM;
+    // XDG_RUNTIME_DIR, where it is not the home folder; none where empty.
+    std::optional<std::string> runtime;
 
     QString SocketPath() const
     {
         return Path("lumetta/" + QDir(Path("lumetta")).entryList({"*.socket"}, QDir::System).value(0));
+    }
+
+    // The lock of the instance for these options, as a start without a display leaves it.
+    QString LockFor(const QStringList& options)
+    {
+        const QDir folder(Path("lumetta"));
+        const QStringList before = folder.entryList({"*.lock"}, QDir::Files);
+        ChildProcess& start = Start(options);
+        EXPECT_EQ(StatusOf(start), 2) << start.Errors();
+        QStringList locks = folder.entryList({"*.lock"}, QDir::Files);
+        locks.removeIf([&](const QString& lock) { return before.contains(lock); });
+        EXPECT_EQ(locks.size(), 1) << start.Errors();
+        return folder.filePath(locks.value(0));
     }
 
     // The first step of a second start.
@@ -727,7 +761,8 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
         std::vector<char> hello = HelloAnswer();
         real.Signal(SIGKILL);
         real.WaitForEnd();
-        const FakeInstance fake(SocketPath(), std::move(hello), c.answered, c.ends);
+        const FakeInstance fake(SocketPath(), std::move(hello), c.answered,
+                                c.ends ? FakeInstance::Then::Ends : FakeInstance::Then::FallsSilent);
 
         ChildProcess& second = Start({"--card", Path("card"), blue}, desktop.Display());
         if (c.ends) {
@@ -744,6 +779,87 @@ TEST_F(Program, ASecondStartNeverSucceedsWhereTheRunningInstanceDidNotTakeItsReq
             EXPECT_NE(second.Errors().find("does not answer"), std::string::npos) << second.Errors();
         }
         second.WaitForEnd();
+    }
+}
+
+// The answer to hello that a running instance gives: where the class name ends, unless elsewhere, and the class name
+// and the title.
+std::vector<char> HelloNaming(std::u16string_view className, std::u16string_view title,
+                              std::optional<std::uint32_t> classEnd = std::nullopt)
+{
+    std::vector<char> packet(FakeInstance::kPacketSize);
+    const std::u16string names = std::u16string(className) + std::u16string(title);
+    const std::uint32_t head[] = {0, classEnd.value_or(static_cast<std::uint32_t>(className.size())),
+                                  static_cast<std::uint32_t>(names.size() * sizeof(char16_t))};
+    std::memcpy(packet.data(), head, sizeof head);
+    std::memcpy(packet.data() + sizeof head, names.data(), names.size() * sizeof(char16_t));
+    return packet;
+}
+
+// Nothing that the running instance answers, or fails to, runs the gallery in a second start, which has no display,
+// or keeps it waiting longer than for an answer. The cases run side by side, as two wait out that time.
+TEST_F(Program, ASecondStartEndsInOneLineInTimeWhereTheRunningInstanceGivesNothingThatItCanUse)
+{
+    using Then = FakeInstance::Then;
+    const struct {
+        const char* name;
+        std::vector<char> hello;
+        int answered;
+        Then then;
+        bool listens;
+        const char* says;
+        bool atOnce; // or else it may be starting or ending, and is waited for
+        std::vector<char> later = std::vector<char>(FakeInstance::kPacketSize);
+    } cases[] = {
+        {"it names another window", HelloNaming(u"Foo", u"Bar"), 1, Then::FallsSilent, true,
+         "the running instance's window (class \"Foo\", title \"Bar\") is not this program's (class \"", true},
+        {"its class name ends beyond its names", HelloNaming(u"Foo", u"Bar", 1000), 1, Then::FallsSilent, true,
+         "malformed", true},
+        {"it answers with garbage", std::vector<char>(FakeInstance::kPacketSize, '\xA5'), 1, Then::FallsSilent, true,
+         "malformed", true},
+        {"it answers with a short packet", std::vector<char>(10), 1, Then::FallsSilent, true, "malformed", true},
+        {"it answers the raise with a short packet", HelloNaming(LoadText(IDS_APP_CLASS), LoadText(IDS_APP_TITLE)), 2,
+         Then::FallsSilent, true, "malformed", true, std::vector<char>(10)},
+        {"it hangs up on each hello", std::vector<char>(), 0, Then::HangsUp, true, "hangs up without an answer", false},
+        {"it holds the lock with no socket", std::vector<char>(), 0, Then::FallsSilent, false,
+         "holds its lock but takes no connection", false},
+    };
+    std::list<FakeInstance> fakes;
+    std::vector<QStringList> options;
+    for (const auto& c : cases) {
+        options.push_back({"--device", Path(QString("device%1").arg(options.size()))});
+        const QString socket = LockFor(options.back()).replace(".lock", ".socket");
+        fakes.emplace_back(socket, c.hello, c.answered, c.then, c.listens, c.later);
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    std::vector<ChildProcess*> starts;
+    for (const QStringList& words : options)
+        starts.push_back(&Start(words));
+    auto fake = fakes.begin();
+    for (std::size_t i = 0; i < std::size(cases); ++i, ++fake) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ChildProcess& start = *starts[i];
+        const auto left = begun + kWithinTheBound - std::chrono::steady_clock::now();
+        if (!start.WaitForEnd(std::chrono::duration_cast<std::chrono::milliseconds>(left))) {
+            ADD_FAILURE() << "still running";
+            start.Signal(SIGKILL);
+            start.WaitForEnd();
+            continue;
+        }
+        const auto took = std::chrono::steady_clock::now() - begun;
+        EXPECT_EQ(start.EndingSignal(), 0);
+        EXPECT_EQ(start.ExitStatus(), 2);
+        EXPECT_TRUE(HasLines(start.Errors(), 1));
+        EXPECT_NE(start.Errors().find(c.says), std::string::npos) << start.Errors();
+        if (c.atOnce) {
+            EXPECT_LT(took, std::chrono::seconds(platform::Instance::kAnswerPatienceSeconds)) << "it waited in vain";
+        }
+        // Connecting again every few milliseconds would make about a thousand connections in that time.
+        if (c.then == Then::HangsUp) {
+            EXPECT_GE(fake->Connections(), 10);
+            EXPECT_LE(fake->Connections(), 60);
+        }
     }
 }
 
@@ -825,6 +941,89 @@ TEST_F(Program, RemovesWhatAnEndedStartLeftAsideAndNothingOfARunningOne)
         process.Signal(SIGKILL);
         process.WaitForEnd();
     }
+}
+
+// Another user who could take the place of its socket, or who has taken the place of its folder, is named with the
+// way out, rather than left to keep every start from going on.
+TEST_F(Program, RefusesARuntimeFolderThatIsNotTheUsersAloneAndSaysWhichWhyAndWhatToDo)
+{
+    const QString elsewhere = Path("elsewhere");
+    QDir().mkpath(elsewhere);
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* reason;
+        bool needsSuperuser = false; // to give a folder away
+    } cases[] = {
+        {"another user's",
+         [](const QString& folder) {
+             mkdir(qPrintable(folder), S_IRWXU);
+             chown(qPrintable(folder), kAnotherUser, kAnotherUser);
+         },
+         "belongs to another user", true},
+        {"a link", [&](const QString& folder) { symlink(qPrintable(elsewhere), qPrintable(folder)); }, "is a link"},
+        {"open to all",
+         [](const QString& folder) {
+             mkdir(qPrintable(folder), S_IRWXU);
+             chmod(qPrintable(folder), ACCESSPERMS);
+         },
+         "is open to other users"},
+        {"a file", [](const QString& folder) { std::ofstream(folder.toStdString()); }, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsSuperuser && geteuid() != 0)
+            continue;
+        const QString folder = Path(QString("runtime-") + c.name);
+        QDir().mkpath(folder);
+        c.make(folder + "/lumetta");
+        runtime = folder.toStdString();
+        ChildProcess& start = Start({"--device", Path("device")});
+        EXPECT_EQ(StatusOf(start), 2);
+        EXPECT_TRUE(HasLines(start.Errors(), 1));
+        for (const std::string& part : {folder.toStdString() + "/lumetta " + c.reason, std::string("XDG_RUNTIME_DIR")})
+            EXPECT_NE(start.Errors().find(part), std::string::npos) << start.Errors();
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "a lock was made by way of the link";
+}
+
+// Where XDG_RUNTIME_DIR names no folder of the user's, as after a change of user, the lock is kept in the user's own
+// folder in /tmp. That is the machine's, which other programs and tests use: the case is tried only where it is usable
+// already, and the test takes away only its own device's lock.
+TEST_F(Program, KeepsItsLockInTheTemporaryFolderWhereTheRuntimeFolderIsNoneOfTheUsers)
+{
+    const std::string shared = "/tmp/lumetta-" + std::to_string(geteuid());
+    struct stat status {};
+    if (lstat(shared.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        GTEST_SKIP() << shared << " is not there to use";
+    const QStringList options{"--device", Path("device")};
+    const std::string lock = shared + "/" + QFileInfo(LockFor(options)).fileName().toStdString();
+    const QString theirs = Path("theirs");
+    QDir().mkpath(theirs);
+    const bool posesAsAnother = geteuid() == 0 && chown(qPrintable(theirs), kAnotherUser, kAnotherUser) == 0;
+    const struct {
+        const char* name;
+        std::string folder;
+    } cases[] = {
+        {"none", ""},
+        {"a relative path", "run/user"},
+        {"a folder that is not there", Path("missing").toStdString()},
+        {"another user's", theirs.toStdString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder == theirs.toStdString() && !posesAsAnother)
+            continue;
+        runtime = c.folder;
+        ChildProcess& start = Start(options);
+        EXPECT_EQ(StatusOf(start), 2);
+        EXPECT_NE(start.Errors().find("cannot open a display"), std::string::npos) << start.Errors();
+        EXPECT_TRUE(std::filesystem::exists(lock));
+        std::filesystem::remove(lock);
+        std::filesystem::remove(QString::fromStdString(lock).replace(".lock", ".socket").toStdString());
+    }
+    EXPECT_TRUE(QDir(theirs).isEmpty());
 }
 
 TEST_F(Program, WorksWhenInstalledAndMoved)

@@ -91,6 +91,19 @@ TEST_F(Programs, SayInOneLineWhyACommandCannotBeStarted)
     EXPECT_THAT(phone.Commands(), ElementsAre());
 }
 
+// As the README says: the file's reader takes it out, with the blanks after the one that closes a quotation.
+TEST_F(Programs, TakeABareQuotationMarkForTheFilesOwn)
+{
+    const PhoneRecorder phone;
+    Write(u"\\a.txt");
+    std::string file = Contents(u"\\Windows\\registry.ini");
+    const std::string name = "Software\\Lumetta\\Commands\\Open=";
+    const std::size_t end = file.find('\n', file.find(name));
+    Write(u"\\Windows\\registry.ini", file.insert(end, " \"a b\" c"));
+    EXPECT_TRUE(Open(u"\\a.txt"));
+    EXPECT_THAT(phone.Commands(), ElementsAre(RecordedCommand{"Open", {"a", "bc", HostPath(u"\\a.txt")}}));
+}
+
 TEST_F(Programs, InheritNoFilesAndLeaveNoZombies)
 {
     const PhoneRecorder phone;

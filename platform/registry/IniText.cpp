@@ -28,6 +28,23 @@ bool IsLineBreak(char ch)
     return ch == '\r' || ch == '\n';
 }
 
+// The bytes of the line break that begins at a place, none where there is none. CR-LF is one line break, and so is
+// LF-CR after a "\", which takes either pair as it takes one byte.
+qsizetype BreakAt(QByteArrayView text, qsizetype at, bool isEscaped = false)
+{
+    if (at >= text.size() || !IsLineBreak(text[at]))
+        return 0;
+    const bool isPair = at + 1 < text.size() && IsLineBreak(text[at + 1]) && text[at + 1] != text[at] &&
+                        (isEscaped || text[at] == '\r');
+    return isPair ? 2 : 1;
+}
+
+// The bytes of the line break that ends just before a place.
+qsizetype BreakBefore(QByteArrayView text, qsizetype end)
+{
+    return end > 1 && BreakAt(text, end - 2) == 2 ? 2 : end > 0 && IsLineBreak(text[end - 1]) ? 1 : 0;
+}
+
 // Where the reader stops to look.
 constexpr std::array<bool, 256> kSpecial = [] {
     std::array<bool, 256> special{};
@@ -173,7 +190,7 @@ Unescaped UnescapedText(QByteArrayView bytes)
                 --at;
                 if (!number(kOctalBits, isOctal))
                     return ended();
-            } else if (IsLineBreak(escaped) && at < size && IsLineBreak(bytes[at]) && bytes[at] != escaped) {
+            } else if (BreakAt(bytes, at - 1, true) == 2) {
                 ++at;
             }
             chopLimit = text.size();
@@ -269,14 +286,6 @@ QByteArray EscapedText(const QString& value)
     return bytes;
 }
 
-// The text's own line break is its first; "\n" where it has none.
-QByteArray LineBreakAt(QByteArrayView text, qsizetype at)
-{
-    if (at >= text.size())
-        return "\n";
-    return text.sliced(at).startsWith("\r\n") ? QByteArray("\r\n") : QByteArray(1, text[at]);
-}
-
 // Whether a change before took the value out.
 bool IsRemoved(const QHash<qsizetype, std::optional<QString>>& changes, qsizetype entry)
 {
@@ -335,7 +344,6 @@ void IniText::Read()
     const QByteArrayView text(m_contents);
     const qsizetype size = text.size();
     m_start = text.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    m_lineBreak = LineBreakAt(text, std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin());
     // About as many values as the text has lines.
     const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
     m_entries.reserve(lines);
@@ -373,12 +381,8 @@ void IniText::Read()
                 break;
             } else if (ch == '\\') {
                 entry.endsInEscape = at == size;
-                if (at < size) {
-                    const char escaped = text[at++];
-                    if (at < size && IsLineBreak(escaped) && IsLineBreak(text[at]) && text[at] != escaped)
-                        ++at;
-                    entry.escapesLastBreak = IsLineBreak(escaped) && at == size;
-                }
+                if (at < size)
+                    at += std::max(BreakAt(text, at, true), qsizetype(1));
             } else if (ch == '"') {
                 isQuoting = !isQuoting;
             }
@@ -388,8 +392,7 @@ void IniText::Read()
         if (at < size && text[at] == ';')
             at = std::find_if(text.begin() + at, text.end(), IsLineBreak) - text.begin();
         entry.hasBreak = at < size;
-        if (entry.hasBreak)
-            at += text.sliced(at).startsWith("\r\n") ? 2 : 1;
+        at += BreakAt(text, at);
         entry.after = at;
 
         const QByteArrayView said = text.sliced(entry.start, entry.end - entry.start);
@@ -445,24 +448,28 @@ void IniText::Read()
     }
 }
 
-// What ends a line that no line break ends, so that another may follow it. After a "\" that took the last line break,
-// one more does, unless it makes a pair with the one taken; after a "\" at the very end, two.
-QByteArray IniText::Ending(const Entry& entry) const
+// The line break of a new line at a place: that of the nearest line before it, as a file may mix them, or of the
+// first line where none is before it; "\n" in a text without one.
+QByteArray IniText::LineBreakAt(qsizetype at) const
 {
-    if (entry.hasBreak)
-        return {};
-    if (entry.escapesLastBreak)
-        return QByteArray(1, m_contents.back());
-    return entry.endsInEscape ? m_lineBreak + m_lineBreak : m_lineBreak;
+    const QByteArrayView text(m_contents);
+    const auto before = std::find_if(std::make_reverse_iterator(text.begin() + at), text.rend(), IsLineBreak);
+    if (const qsizetype after = before.base() - text.begin(); after > 0)
+        return text.first(after).last(BreakBefore(text, after)).toByteArray();
+    const qsizetype first = std::find_if(text.begin() + at, text.end(), IsLineBreak) - text.begin();
+    return first < text.size() ? text.sliced(first, BreakAt(text, first)).toByteArray() : QByteArray("\n");
 }
 
-// The line break that ends the line before a place, or else the text's own.
-QByteArray IniText::BreakBefore(qsizetype at) const
+// What ends the last line where no line break does, so that another may follow it. After a "\" that took the last
+// line break, one more; after a "\" at the very end, two, as the first runs the line on into the second.
+QByteArray IniText::EndOfLastLine() const
 {
-    const QByteArrayView before = QByteArrayView(m_contents).first(at);
-    if (before.endsWith("\r\n"))
-        return "\r\n";
-    return !before.isEmpty() && IsLineBreak(before.back()) ? QByteArray(1, before.back()) : m_lineBreak;
+    const qsizetype size = m_contents.size();
+    const bool isOpen = !m_entries.empty() && !m_entries.back().hasBreak;
+    if (!isOpen && (size == m_start || BreakBefore(m_contents, size) > 0))
+        return {};
+    const QByteArray lineBreak = LineBreakAt(size);
+    return isOpen && m_entries.back().endsInEscape ? lineBreak + lineBreak : lineBreak;
 }
 
 // The first one counts.
@@ -529,8 +536,7 @@ IniLine IniText::LineAt(qsizetype position) const
     std::size_t number = 1;
     qsizetype lineStart = 0;
     for (qsizetype at = 0; at < position; ++at) {
-        const bool isFirstOfAPair = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
-        if (IsLineBreak(text[at]) && !isFirstOfAPair) {
+        if (BreakAt(text, at) == 1) { // the last byte of a line break
             ++number;
             lineStart = at + 1;
         }
@@ -656,9 +662,6 @@ std::optional<IniText> IniText::ChangedText(const std::vector<IniChange>& change
             *position = moved;
         }
     }
-    const QByteArrayView text(changed.m_contents);
-    const auto firstBreak = std::find_if(text.begin(), text.end(), IsLineBreak);
-    changed.m_lineBreak = LineBreakAt(text, firstBreak - text.begin());
     return changed;
 }
 
@@ -708,8 +711,7 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
         edits.push_back({begin, end - begin, EscapedText(*text), keepsItsLines});
     }
 
-    // Grouped by where they go, in the order in which they were first changed. Each new line ends as the line before
-    // it does, as a break of another kind after it could make one break of the two.
+    // Grouped by where they go, in the order in which they were first changed.
     const auto newSectionsAt = [&]() -> std::optional<qsizetype> {
         if (m_entries.empty() || !m_entries.back().runsOn)
             return m_contents.size();
@@ -718,10 +720,18 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
             std::find_if(m_entries.rbegin(), m_entries.rend(), [](const Entry& entry) { return entry.isHeader; });
         return header == m_entries.rend() ? std::nullopt : std::optional<qsizetype>(header->begin);
     }();
-    const QByteArray sectionBreak = newSectionsAt ? BreakBefore(*newSectionsAt) : m_lineBreak;
+    const QByteArray sectionBreak = LineBreakAt(newSectionsAt.value_or(m_start));
     QStringList newSections;
     QHash<QString, QByteArray> sectionLines;
     QHash<qsizetype, std::size_t> insertions; // the edit that inserts at each place
+    // What goes in at a place, after what ends the last line where that is the end.
+    const auto insertionAt = [&](qsizetype at) -> QByteArray& {
+        if (!insertions.contains(at)) {
+            insertions.insert(at, edits.size());
+            edits.push_back({at, 0, at == m_contents.size() ? EndOfLastLine() : QByteArray()});
+        }
+        return edits[insertions.value(at)].inserted;
+    };
     for (const Added& value : added) {
         qsizetype names = 0;
         const std::optional<qsizetype> last = InsertionFor(value.folded, names);
@@ -741,25 +751,14 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
             continue;
         }
         qsizetype at = m_start;
-        QByteArray before;
         if (*last >= 0) {
             const Entry& entry = m_entries[*last];
             if (entry.runsOn && entry.isHeader)
                 return std::nullopt;
             at = entry.runsOn ? entry.begin : entry.after;
-            before = entry.runsOn ? QByteArray() : Ending(entry);
         }
-        const QByteArray lineBreak = before.isEmpty()          ? BreakBefore(at)
-                                     : before.endsWith("\r\n") ? QByteArray("\r\n")
-                                                               : before.right(1);
-        const QByteArray line =
-            EscapedName(value.path.split(u'/').sliced(names).join(u'/')) + '=' + EscapedText(value.text) + lineBreak;
-        if (const auto same = insertions.constFind(at); same != insertions.cend()) {
-            edits[*same].inserted += line;
-        } else {
-            insertions.insert(at, edits.size());
-            edits.push_back({at, 0, before + line});
-        }
+        insertionAt(at) += EscapedName(value.path.split(u'/').sliced(names).join(u'/')) + '=' +
+                           EscapedText(value.text) + LineBreakAt(at);
     }
     if (!newSections.isEmpty()) {
         if (!newSectionsAt)
@@ -767,17 +766,16 @@ std::optional<std::vector<IniText::Edit>> IniText::Edits(const std::vector<IniCh
         QByteArray sections;
         for (const QString& section : newSections)
             sections += (sections.isEmpty() ? QByteArray() : sectionBreak) + sectionLines[section];
+        QByteArray& inserted = insertionAt(*newSectionsAt);
         if (*newSectionsAt < m_contents.size()) {
-            edits.push_back({*newSectionsAt, 0, sections + sectionBreak});
+            inserted += sections + sectionBreak;
         } else {
-            // A blank line after the rest.
-            const QByteArrayView text = QByteArrayView(m_contents).sliced(m_start);
-            QByteArray appended = text.isEmpty() || IsLineBreak(text.back()) ? QByteArray() : sectionBreak;
-            if (!m_entries.empty() && !m_entries.back().hasBreak)
-                appended = Ending(m_entries.back()) + sectionBreak;
-            else if (!text.isEmpty() && !text.endsWith(sectionBreak + sectionBreak))
-                appended += sectionBreak;
-            edits.push_back({m_contents.size(), 0, appended + sections});
+            // After the values added there, and one blank line, unless the text ends in one, or is one.
+            const QByteArray ended = m_contents.sliced(m_start) + inserted;
+            const qsizetype last = BreakBefore(ended, ended.size());
+            if (last < ended.size() && BreakBefore(ended, ended.size() - last) == 0)
+                inserted += sectionBreak;
+            inserted += sections;
         }
     }
 

@@ -81,16 +81,15 @@ private:
     // A logical line that means something: a header, or a value.
     struct Entry {
         bool isHeader;
-        Position begin;        // of its first line, with the blanks before it
-        Position start;        // of what it says
-        Position equals;       // of a value
-        Position end;          // of what it says, before any remark and line break
-        Position after;        // where the next line begins, after its remark and one line break
-        bool hasBreak;         // whether one line break ends it
-        bool runsOn;           // into whatever would be added after it: a quotation is left open at the end
-        bool endsInEscape;     // a "\" is the last byte of the text
-        bool escapesLastBreak; // a "\" took the line break that ends the text
-        Position section; // of m_sections: its own for a header, the one in force for a value; -1 for the top level
+        Position begin;    // of its first line, with the blanks before it
+        Position start;    // of what it says
+        Position equals;   // of a value
+        Position end;      // of what it says, before any remark and line break
+        Position after;    // where the next line begins, after its remark and one line break
+        bool hasBreak;     // whether one line break ends it
+        bool runsOn;       // into whatever would be added after it: a quotation is left open at the end
+        bool endsInEscape; // a "\" is the last byte of the text
+        Position section;  // of m_sections: its own for a header, the one in force for a value; -1 for the top level
         Position earlier = -1; // the entry that gave the value before
         Position folded;       // where m_folded holds its path folded, or its section's for a header
         Position foldedSize;
@@ -107,14 +106,13 @@ private:
     QByteArrayView NameOf(const Entry& entry) const;
     IniLine LineAt(qsizetype position) const;
     void NoteUnreadable(qsizetype position);
-    QByteArray Ending(const Entry& entry) const;
-    QByteArray BreakBefore(qsizetype at) const;
+    QByteArray LineBreakAt(qsizetype at) const;
+    QByteArray EndOfLastLine() const;
     QString Respelt(const QString& path, const QString& folded) const;
     std::optional<qsizetype> InsertionFor(const QString& folded, qsizetype& names) const;
 
     QByteArray m_contents;
     qsizetype m_start = 0; // after a byte order mark
-    QByteArray m_lineBreak;
     std::vector<Entry> m_entries;
     std::vector<QString> m_sections; // of the headers, each name with a "/" after it; the top level has none
     std::vector<QString> m_foldedSections;

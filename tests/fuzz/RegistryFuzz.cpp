@@ -121,11 +121,11 @@ bool AreRulesAlike(const QByteArray& file, const Reading& reading)
            !IniText(file).FirstValueGivenAgain() && !file.contains("@Variant(") && !file.contains("@DateTime(");
 }
 
-// Every line of one is in the other, in order; a last line may gain a line break.
-bool KeepsLines(const QByteArray& fewer, const QByteArray& more)
+// Every line of one is in the other, in order; a last line may gain a line break. None where one is not; otherwise,
+// for each line of the other, whether it is one of them.
+std::optional<std::vector<bool>> KeptLines(const QByteArrayList& few, const QByteArrayList& many)
 {
-    const QByteArrayList few = LinesOf(fewer);
-    const QByteArrayList many = LinesOf(more);
+    std::vector<bool> isKept(many.size());
     qsizetype next = 0;
     for (qsizetype index = 0; index < few.size(); ++index) {
         const QByteArray& kept = few[index];
@@ -134,10 +134,39 @@ bool KeepsLines(const QByteArray& fewer, const QByteArray& more)
             return line == kept || (isLast && WithoutBreak(line) == kept);
         });
         if (found == many.end())
-            return false;
+            return std::nullopt;
         next = found - many.begin() + 1;
+        isKept[next - 1] = *found == kept;
     }
-    return true;
+    return isKept;
+}
+
+// Every line break that a change adds is that of the line before it, or of the first line of the file where it adds
+// the first, and "\n" in a file without one; and a new section comes after one blank line at most, or as many as the
+// file had there.
+void ExpectNewLinesEndAsTheLinesBeforeThem(const QByteArray& before, const QByteArray& after)
+{
+    const QByteArrayList old = LinesOf(before);
+    const QByteArrayList lines = LinesOf(after);
+    const auto isKept = KeptLines(old, lines);
+    ASSERT_TRUE(isKept) << after.toStdString();
+    const auto breakOf = [](const QByteArray& line) { return line.sliced(WithoutBreak(line).size()); };
+    const auto first = std::ranges::find_if(old, [&](const QByteArray& line) { return !breakOf(line).isEmpty(); });
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if ((*isKept)[index])
+            continue;
+        const QByteArray expected = index > 0 ? breakOf(lines[index - 1]) : first != old.end() ? breakOf(*first) : "\n";
+        EXPECT_EQ(breakOf(lines[index]), expected) << "line " << index + 1 << " of " << after.toStdString();
+        if (!lines[index].startsWith('['))
+            continue;
+        qsizetype blank = 0;
+        qsizetype keptBlank = 0;
+        for (qsizetype above = index - 1; above >= 0 && WithoutBreak(lines[above]).isEmpty(); --above) {
+            ++blank;
+            keptBlank += (*isKept)[above] ? 1 : 0;
+        }
+        EXPECT_LE(blank, std::max<qsizetype>(1, keptBlank)) << "line " << index + 1 << " of " << after.toStdString();
+    }
 }
 
 // All but one run of lines are the same, and that run became one line, the one whose value the reader then reads.
@@ -214,6 +243,7 @@ Seeds SeedsOf(const std::string& fresh)
         "\xEF\xBB\xBF; mine\r\n[ HKEY_CURRENT_USER ] ; x\r\nSoftware\\Halvorn\\Camera\\DCF%4Eumber = dword:3\r\n"
         "[HKEY_LOCAL_MACHINE]\r\nSoftware\\Lumetta\\Commands\\Player=mpv --title \\\"x",
         "[HKEY_LOCAL_MACHINE]\nSoftware\\Lumetta\\Commands\\Open=xdg-open \\\n    --verbose\nx=C:\\Photos\\",
+        "[HKEY_CURRENT_USER]\r\nSoftware\\Mine\\Dir=C:\\Photos\\\r\n",
         "[HKEY_LOCAL_MACHINE]\nSoftware\\Lumetta\\Commands\\Player=mpv \"Summer\ndays\"\nNote=\"a\n; b",
         "[HKEY_CURRENT_USER\noops\n[General]\na=1\na=2\n",
         "[HKEY_LOCAL_MACHINE\\Software\\Lumetta\\Commands]\nPlayer=mpv\n\n" + fresh,
@@ -262,7 +292,7 @@ TEST_F(DeviceTest, Registry)
         const Values before = reader.Read(furnished).values;
         ExpectSameValues(written.values, before, {});
         ExpectReadAlike(before);
-        EXPECT_TRUE(KeepsLines(file, furnished));
+        ExpectNewLinesEndAsTheLinesBeforeThem(file, furnished);
         ++g_counts.furnished;
 
         // A value that the file has: its own line changes, and nothing else.
@@ -304,7 +334,7 @@ TEST_F(DeviceTest, Registry)
             const auto spelt = std::ranges::find_if(
                 given, [&](const QString& path) { return path.compare(added, Qt::CaseInsensitive) == 0; });
             if (spelt == given.end())
-                EXPECT_TRUE(KeepsLines(beforeAdding, after)) << after.toStdString();
+                ExpectNewLinesEndAsTheLinesBeforeThem(beforeAdding, after);
             else if (TextOf(beforeAdded.value(*spelt)) == addedText)
                 EXPECT_EQ(after, beforeAdding);
             else

@@ -65,22 +65,31 @@ TEST_F(Sending, HandsTheFileToEachProgramAsOneArgument)
 TEST_F(Sending, SaysSoAndFailsWhenTheProgramIsMissing)
 {
     Write(u"\\Files\\a.png");
-    const std::tuple<Operation, std::u16string, std::u16string, std::string> cases[] = {
-        {&CSendService::SendAsMessage, u"Mail", u"no-mailer --attach", "\"no-mailer\" is not installed"},
-        {&CSendService::SendViaBluetooth, u"Bluetooth", u"/no/sender", "\"/no/sender\" is not installed"},
-        {&CSendService::UploadToWeb, u"Share", u"", "No program is set"},
+    const std::tuple<Operation, std::u16string, std::u16string, std::string, std::string> cases[] = {
+        {&CSendService::SendAsMessage, u"Mail", u"no-mailer --attach", "\"no-mailer\" is not installed",
+         "it is not on the PATH"},
+        {&CSendService::SendViaBluetooth, u"Bluetooth", u"/no/sender", "\"/no/sender\" is not installed",
+         "No such file or directory"},
+        {&CSendService::SendViaBluetooth, u"Bluetooth", HostPath(u"\\Files\\a.png").u16string(), "is not installed",
+         "Permission denied"},
+        {&CSendService::UploadToWeb, u"Share", u"", "No program is set", "no program is set"},
     };
-    for (const auto& [operation, name, line, complaint] : cases) {
+    for (const auto& [operation, name, line, complaint, reason] : cases) {
         sent.reset();
         StartSending(operation, MEDIA_TYPE_FOLDER, u"");
         EXPECT_EQ(sent, false);
 
         sent.reset();
         SetCommand(name, line);
+        testing::internal::CaptureStderr();
         StartSending(operation, MEDIA_TYPE_IMAGE, u"a.png");
         EXPECT_THAT(ToUtf8(BoxText()), HasSubstr(complaint));
         Answer(IDOK);
         EXPECT_EQ(sent, false);
+        // And for the user of the command line.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "lumetta: Software\\Lumetta\\Commands\\" + ToUtf8(name) +
+                                                              " (" + ToUtf8(line) + ") cannot be started: " + reason +
+                                                              '\n');
     }
     EXPECT_THAT(phone.Commands(), IsEmpty());
 }

@@ -250,14 +250,7 @@ TEST(IniText, AddsNoValueThatALineWouldTakeIn)
             }
         }
     }
-    // The line that a "\\" runs on ends with a blank line.
-    EXPECT_EQ(IniText("[A]\nDir=C:\\\n").Changed({{"A/new", "1"}}), "[A]\nDir=C:\\\n\nnew=1\n");
-    EXPECT_EQ(IniText("[A]\nDir=C:\\").Changed({{"B/new", "1"}}), "[A]\nDir=C:\\\n\n\n[B]\nnew=1\n");
-    EXPECT_EQ(IniText("[A]\nDir=C:\\").Changed({{"A/new", "1"}}), "[A]\nDir=C:\\\n\nnew=1\n");
-    // A line break of another kind would make a pair with the one that the "\\" took.
-    EXPECT_EQ(IniText("[A]\r\r\nDir=C:\\\n").Changed({{"A/new", "1"}}), "[A]\r\r\nDir=C:\\\n\nnew=1\n");
-    EXPECT_EQ(IniText("[A]\rDir=C:\\\n").Changed({{"B/new", "1"}}), "[A]\rDir=C:\\\n\n\n[B]\nnew=1\n");
-    // Nor does it make one break of two with a line after it.
+    // A new line's break makes no one break of two with a line after it.
     EXPECT_EQ(IniText("[A]\nx=1\r\n[B]\r").Changed({{"A/new", "1"}, {"B/new", "2"}, {"C/new", "3"}}),
               "[A]\nx=1\r\nnew=1\r\n[B]\rnew=2\r\r[C]\rnew=3\r");
     EXPECT_EQ(IniText("[A]\nDir=\"C:\n").Changed({{"A/new", "1"}}), "[A]\nnew=1\nDir=\"C:\n");
@@ -267,6 +260,64 @@ TEST(IniText, AddsNoValueThatALineWouldTakeIn)
     EXPECT_FALSE(cornered.Changed({{"B/z", "1"}}));
     EXPECT_EQ(cornered.Changed({{"z", "1"}}), "; mine\nz=1\nNote=\"x\n[B]\ny=1\n");
     EXPECT_EQ(cornered.LastLineThatRunsOn()->number, 2U);
+}
+
+// Each new line ends with the line break of the line before it, or the file's first where none is before it, and a new
+// section comes after one blank line at most. After a last line that a "\\" runs on, one more line break of the kind
+// that it took ends it; after a "\\" at the very end, two.
+TEST(IniText, EndsANewLineAsTheLinesBeforeItEnd)
+{
+    struct Case {
+        QByteArray text;
+        QString path; // of the new value, A/new in the existing section or B/new in a new one
+        QByteArray added;
+    };
+    std::vector<Case> cases;
+    for (const QByteArray lineBreak : {"\n", "\r\n", "\r"}) {
+        const QByteArray& n = lineBreak;
+        const QByteArray runsOn = "[A]" + n + "x=1" + n + "Dir=C:\\" + n;
+        const QByteArray atTheEnd = "[A]" + n + "x=1" + n + "Dir=C:\\";
+        const QByteArray unbroken = "[A]" + n + "x=1";
+        cases.insert(cases.end(), {
+                                      {runsOn, "A/new", n + "new=1" + n},
+                                      {runsOn, "B/new", n + "[B]" + n + "new=1" + n},
+                                      {atTheEnd, "A/new", n + n + "new=1" + n},
+                                      {atTheEnd, "B/new", n + n + "[B]" + n + "new=1" + n},
+                                      {unbroken, "A/new", n + "new=1" + n},
+                                      {unbroken, "B/new", n + n + "[B]" + n + "new=1" + n},
+                                      {unbroken + n + n, "B/new", "[B]" + n + "new=1" + n},
+                                  });
+    }
+    // Where the file mixes them, the line before counts.
+    cases.insert(cases.end(), {
+                                  {"[A]\r\nx=1\nDir=C:\\\r\n", "A/new", "\r\nnew=1\r\n"},
+                                  {"[A]\r\r\nDir=C:\\\n", "A/new", "\nnew=1\n"},
+                                  {"[A]\rDir=C:\\\n", "B/new", "\n[B]\nnew=1\n"},
+                                  {"[A]\nx=1\r\nDir=C:\\", "B/new", "\r\n\r\n[B]\r\nnew=1\r\n"},
+                                  {"\n", "B/new", "[B]\nnew=1\n"},
+                              });
+    for (const auto& [text, path, added] : cases) {
+        SCOPED_TRACE(text.toStdString() + " / " + path.toStdString());
+        const auto changed = IniText(text).Changed({{path, "1"}});
+        EXPECT_EQ(changed, text + added);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(QtReads(*changed, path), "1");
+        for (const char* kept : {"A/x", "A/Dir"})
+            EXPECT_EQ(QtReads(*changed, kept), QtReads(text, kept)) << kept;
+    }
+    // Values at the end of the last section and a new section after them end its last line once.
+    const std::pair<QByteArray, QByteArray> both[] = {
+        {"[A]\nx=1", "\nnew=1\n\n[B]\nnew=2\n"},
+        {"[A]\nDir=C:\\", "\n\nnew=1\n\n[B]\nnew=2\n"},
+        {"[A]\r\nDir=C:\\\r\n", "\r\nnew=1\r\n\r\n[B]\r\nnew=2\r\n"},
+    };
+    for (const auto& [text, added] : both)
+        EXPECT_EQ(IniText(text).Changed({{"A/new", "1"}, {"B/new", "2"}}), text + added) << text.toStdString();
+    // A section that goes before the one that a quotation left open takes in, as at the top of the file.
+    for (const QByteArray start : {"", "\xEF\xBB\xBF"}) {
+        const QByteArray open = "[A]\r\nNote=\"abc\r\n[B]\r\nx=1\r\n";
+        EXPECT_EQ(IniText(start + open).Changed({{"B/new", "1"}}), start + "[B]\r\nnew=1\r\n\r\n" + open);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Programs.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "platform/phone/Commands.h"
 #include "platform/phone/SessionBus.h"
 #include "tests/support/DeviceTest.h"
@@ -58,6 +59,49 @@ TEST_F(Programs, FailWithoutAFileOrACommand)
         EXPECT_FALSE(Open(u"\\a.txt"));
     }
     EXPECT_THAT(phone.Commands(), ElementsAre());
+}
+
+// The gallery shows no box where it opens a document, so the line is all that the user learns.
+TEST_F(Programs, SayInOneLineWhyACommandCannotBeStarted)
+{
+    const PhoneRecorder phone;
+    Write(u"\\a.txt");
+    Write(u"\\not-a-program");
+    const std::u16string notAProgram = HostPath(u"\\not-a-program").u16string();
+    const struct {
+        std::u16string line;
+        std::string reason;
+    } cases[] = {
+        {u"/no-such-program", "No such file or directory"},
+        {u"no-such-program --verbose", "No such file or directory"},
+        {notAProgram, "Permission denied"},
+        {u"", "no program is set"},
+    };
+    for (const auto& [line, reason] : cases) {
+        SetOpenCommand(line);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Open(u"\\a.txt"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "lumetta: Software\\Lumetta\\Commands\\Open (" +
+                                                              ToUtf8(line) + ") cannot be started: " + reason + '\n');
+    }
+    // A document that is gone is not the command's fault.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Open(u"\\gone.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_THAT(phone.Commands(), ElementsAre());
+}
+
+// As the README says: the file's reader takes it out, with the blanks after the one that closes a quotation.
+TEST_F(Programs, TakeABareQuotationMarkForTheFilesOwn)
+{
+    const PhoneRecorder phone;
+    Write(u"\\a.txt");
+    std::string file = Contents(u"\\Windows\\registry.ini");
+    const std::string name = "Software\\Lumetta\\Commands\\Open=";
+    const std::size_t end = file.find('\n', file.find(name));
+    Write(u"\\Windows\\registry.ini", file.insert(end, " \"a b\" c"));
+    EXPECT_TRUE(Open(u"\\a.txt"));
+    EXPECT_THAT(phone.Commands(), ElementsAre(RecordedCommand{"Open", {"a", "bc", HostPath(u"\\a.txt")}}));
 }
 
 TEST_F(Programs, InheritNoFilesAndLeaveNoZombies)

@@ -39,4 +39,8 @@ private:
 // of its own, and standard error says so; so it does of a value given twice.
 void FurnishRegistry();
 
+// At the end of the program, or before another start: what a start could not write while another program held the
+// file is written now if the file is free, or else named on standard error.
+void FinishRegistry();
+
 } // namespace platform

@@ -551,12 +551,10 @@ TEST_F(Registry, OneCauseIsSaidInOneLine)
             if (isReadOnly && !readOnly())
                 return kCannotMount;
             StartGallery(DeviceFolder());
-            const bool isDamaged = kept == damaged;
+            // What a file holds is read as it is, and nothing changes.
             const bool isRead = RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber") == 1U;
-            return isRead == (isDamaged || kept == fresh) &&
-                           !RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2)
-                       ? EXIT_SUCCESS
-                       : EXIT_FAILURE;
+            const bool isChanged = RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2);
+            return isRead == !kept.empty() && !isChanged ? EXIT_SUCCESS : EXIT_FAILURE;
         }));
         if (status == kCannotMount) {
             skipped += std::string(name) + ": no read-only mount can be made here. ";

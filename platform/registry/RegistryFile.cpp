@@ -276,8 +276,9 @@ void Say(const std::string& fileName, const Trouble& trouble)
         SayOnStandardError(line);
 }
 
-// Why the file cannot be read or changed: what lies in its place, or else the last error.
-Trouble Failure(const std::string& fileName, Cause cause)
+// Why the file cannot be read or changed: what lies in its place, or else the last error, for the cause, or for the
+// other where the file is there.
+Trouble Failure(const std::string& fileName, Cause cause, std::optional<Cause> ifThere = std::nullopt)
 {
     const std::string reason = Reason();
     const auto status = StatusOf(fileName);
@@ -288,7 +289,7 @@ Trouble Failure(const std::string& fileName, Cause cause)
                 QString::number(std::ceil(status->st_size * kTenths / kMebibyte) / kTenths).toStdString()};
     if (!status && !StatusOf(HostFolderOf(fileName)))
         return {Cause::NoFolder};
-    return {cause, reason};
+    return {status && ifThere ? *ifThere : cause, reason};
 }
 
 // As the file gives them, with a key for a key that was created.
@@ -379,7 +380,7 @@ Descriptor WatchForLetGo(int file)
     return watch && inotify_add_watch(watch.Get(), path.c_str(), kLetGo) >= 0 ? std::move(watch) : Descriptor();
 }
 
-enum class Locking { Held, TimedOut, Failed };
+enum class Locking { Held, TimedOut, Unopened, Failed };
 
 // Wakes as soon as the one who holds the lock lets it go. What it waits is added to the time waited.
 Locking LockAtOnce(int file, Clock::time_point deadline, Clock::duration& waited)
@@ -424,7 +425,7 @@ public:
     {
         for (;;) {
             m_file = Descriptor(open(fileName.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, DEFFILEMODE));
-            m_locking = m_file ? LockAtOnce(m_file.Get(), deadline, waited) : (FailWithErrno(), Locking::Failed);
+            m_locking = m_file ? LockAtOnce(m_file.Get(), deadline, waited) : (FailWithErrno(), Locking::Unopened);
             if (m_locking != Locking::Held)
                 m_file = Descriptor();
             if (m_locking != Locking::Held || IsStillNamed(m_file.Get(), fileName))
@@ -523,7 +524,9 @@ Outcome Commit(const std::string& fileName, const std::vector<KeptChange>& chang
     Locked([&](Start& start) { start.waited += waited; });
     if (lock.State() != Locking::Held) {
         const bool isHeld = lock.State() == Locking::TimedOut;
-        Say(fileName, isHeld ? Trouble{Cause::Held} : Failure(fileName, Cause::Unchangeable));
+        // A file that is there and cannot be opened cannot be read.
+        const auto ifThere = lock.State() == Locking::Unopened ? Cause::Unreadable : Cause::Unchangeable;
+        Say(fileName, isHeld ? Trouble{Cause::Held} : Failure(fileName, Cause::Unchangeable, ifThere));
         return isHeld ? Outcome::Held : Outcome::Failed;
     }
     auto text = TextOf(fileName, lock.File());

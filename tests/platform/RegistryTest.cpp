@@ -15,10 +15,12 @@
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <optional>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -509,55 +511,71 @@ TEST_F(Registry, AValueThatRanOnIsReadAsChanged)
 // Each start is a process of its own, so that a file system can be made read-only for it alone.
 TEST_F(Registry, OneCauseIsSaidInOneLine)
 {
-    constexpr int kCannotMount = 77;
+    constexpr int kCannotBeApart = 77;
     const std::string fresh = Contents(kFile);
     const std::string damaged = fresh + "oops\n";
     const std::string file = HostFile("registry.ini");
     const std::string folder = HostFile("");
-    // Bound read-only in a mount namespace of the start's own.
-    const auto readOnly = [&] {
+    // The folder bound read-only in a mount namespace of the start's own.
+    const std::function<bool()> readOnly = [&] {
         return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
                mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     };
+    // A file's permissions hold for the start, even where it runs with the rights of the system's administrator.
+    const std::function<bool()> asTheOwner = [] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> rights{};
+        if (syscall(SYS_capget, &header, rights.data()) != 0)
+            return false;
+        for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            rights[right / 32].effective &= ~(1U << (right % 32));
+        return syscall(SYS_capset, &header, rights.data()) == 0;
+    };
     const struct {
         std::string_view name;
-        std::function<void()> make; // before the start
-        bool isReadOnly;
+        std::function<void()> make;  // before the start
+        std::function<bool()> apart; // what the start's process does first, if anything: false where it cannot
         std::string line;
-        std::string kept; // of the file, where it is one
+        std::string kept; // of the file, where it is one and can be read
     } cases[] = {
-        {"a folder", [&] { Remove(kFile), MakeFolder(kFile); }, false,
-         file + " is a folder, so the settings are neither read nor kept", ""},
+        {"a folder",
+         [&] { Remove(kFile), MakeFolder(kFile); },
+         {},
+         file + " is a folder, so the settings are neither read nor kept",
+         ""},
         {"over the limit",
-         [&] { Write(kFile, fresh), std::filesystem::resize_file(file, platform::kLargestWholeFile + 1); }, false,
+         [&] { Write(kFile, fresh), std::filesystem::resize_file(file, platform::kLargestWholeFile + 1); },
+         {},
          file + " is 64.1 MiB, more than the 64 MiB that the registry reads, so the settings are neither read nor kept",
          ""},
-        {"read-only", [&] { Write(kFile, fresh); }, true, file + " cannot be changed: The storage is write-protected.",
-         fresh},
-        {"damaged and read-only", [&] { Write(kFile, damaged); }, true,
+        {"that cannot be read", [&] { Write(kFile, fresh), std::filesystem::permissions(file, {}); }, asTheOwner,
+         file + " cannot be read: Access is denied. The file or folder is protected.", ""},
+        {"read-only", [&] { Write(kFile, fresh); }, readOnly,
+         file + " cannot be changed: The storage is write-protected.", fresh},
+        {"damaged and read-only", [&] { Write(kFile, damaged); }, readOnly,
          "line " + std::to_string(LineNumberOf(damaged, "oops")) + " of " + file +
              " cannot be read (oops), so the settings are read from it as they are and none is kept, as it cannot "
              "be kept aside: The storage is write-protected.",
          damaged},
     };
     std::string skipped;
-    for (const auto& [name, make, isReadOnly, line, kept] : cases) {
+    for (const auto& [name, make, apart, line, kept] : cases) {
         SCOPED_TRACE(name);
         make();
         const std::filesystem::path said = ScratchFolder() / "said";
         std::filesystem::create_directories(ScratchFolder());
         const int status = ExitStatusOf(StartApart(said, [&] {
-            if (isReadOnly && !readOnly())
-                return kCannotMount;
+            if (apart && !apart())
+                return kCannotBeApart;
             StartGallery(DeviceFolder());
             // What a file holds is read as it is, and nothing changes.
             const bool isRead = RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber") == 1U;
             const bool isChanged = RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2);
             return isRead == !kept.empty() && !isChanged ? EXIT_SUCCESS : EXIT_FAILURE;
         }));
-        if (status == kCannotMount) {
-            skipped += std::string(name) + ": no read-only mount can be made here. ";
+        if (status == kCannotBeApart) {
+            skipped += std::string(name) + ": this host lets no process be set apart so. ";
             continue;
         }
         EXPECT_EQ(status, EXIT_SUCCESS);

@@ -216,7 +216,8 @@ struct Trouble {
     Cause cause;
     std::string detail; // the system's reason, a size, a copy's name, the values...
     IniLine line{};
-    std::size_t number = 0; // of another line, or of the lines that it takes in
+    std::size_t number = 0;     // of another line, or of the lines that it takes in
+    bool isAddedBefore = false; // what the start adds, before a line that takes in the rest
 };
 
 std::string Quoted(const IniLine& line)
@@ -261,7 +262,8 @@ std::string LineText(const std::string& fileName, const Trouble& trouble)
                "; the later line counts";
     case Cause::LeftOpen:
         return line + "leaves a quotation open " + Quoted(trouble.line) + ", which takes in the " + lines +
-               " below it as part of its value" + detail;
+               " below it as part of its value" +
+               (trouble.isAddedBefore ? "; the defaults that the start adds go before it" : "");
     }
     return {};
 }
@@ -644,8 +646,7 @@ void FurnishRegistry()
             Say(fileName, {Cause::GivenAgain, {}, again->first, again->second.number});
         if (const auto open = text->QuotationLeftOpen()) {
             const bool isAddedBefore = !text->Value(kFurnishedMark) && text->Changed(MissingDefaults(*text));
-            Say(fileName, {Cause::LeftOpen, isAddedBefore ? "; the values of a new start go before it" : "",
-                           open->first, open->second});
+            Say(fileName, {Cause::LeftOpen, {}, open->first, open->second, isAddedBefore});
         }
         if (text->Value(kFurnishedMark))
             return;

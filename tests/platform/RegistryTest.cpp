@@ -669,7 +669,7 @@ TEST_F(Registry, AQuotationLeftOpenIsSaidOnceAStart)
          "[HKEY_CURRENT_USER]\n" + unclosed +
              "\nSoftware\\Halvorn\\Camera\\DCFNumber=dword:1\n\n[HKEY_LOCAL_MACHINE]\n"
              "Software\\Lumetta\\Commands\\Share=upload --album Summer\n",
-         unclosed, 4, "; the values of a new start go before it", "HKEY_CURRENT_USER/Software/User/Unclosed"},
+         unclosed, 4, "; the defaults that the start adds go before it", "HKEY_CURRENT_USER/Software/User/Unclosed"},
         {"at the end", fresh + note + "\n; mine\nSoftware\\Lumetta\\Commands\\Mine=1\n", note, 2, "",
          "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Note"},
     };

@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -133,13 +134,6 @@ std::string Reason()
     return text.empty() ? "error " + std::to_string(GetLastError()) : QStringView(text).toUtf8().toStdString();
 }
 
-// A change that a start has yet to write, as another program holds the file. A default is written only where the file
-// lacks the value then.
-struct KeptChange {
-    IniChange change;
-    bool isDefault = false;
-};
-
 // What one start has said, how long it has waited for the lock and what it has yet to write; and the last reading of
 // the file in this process, for as long as the file stays as it was, as a start looks values up many times. A start
 // waits one patience in all. Once it has given up, what changes is kept, read back as written, and written with the
@@ -150,7 +144,8 @@ struct Start {
     std::string fileName;
     std::set<std::string> said;
     Clock::duration waited{};
-    std::vector<KeptChange> kept;
+    std::vector<IniChange> kept;
+    bool isFurnishing = false; // the defaults wait for the file too, to be added to it as it is then
     std::string readName;
     Status readStatus{};
     std::shared_ptr<const IniText> read;
@@ -173,26 +168,15 @@ auto Locked(Use use)
 }
 
 // A later change of a value takes the place of one kept before.
-void Keep(const std::vector<IniChange>& changes, bool isDefault)
+void Keep(const std::vector<IniChange>& changes)
 {
     Locked([&](Start& start) {
         for (const IniChange& change : changes) {
             const QString folded = IniText::FoldedPath(change.path);
-            std::erase_if(start.kept,
-                          [&](const KeptChange& kept) { return IniText::FoldedPath(kept.change.path) == folded; });
-            start.kept.push_back({change, isDefault});
+            std::erase_if(start.kept, [&](const IniChange& kept) { return IniText::FoldedPath(kept.path) == folded; });
+            start.kept.push_back(change);
         }
     });
-}
-
-std::vector<IniChange> MadeOf(const IniText& text, const std::vector<KeptChange>& changes)
-{
-    std::vector<IniChange> made;
-    for (const auto& [change, isDefault] : changes) {
-        if (!isDefault || !text.Value(change.path))
-            made.push_back(change);
-    }
-    return made;
 }
 
 // What keeps the settings from being read or kept, and, from RunsOn on, what a line of the user's does.
@@ -295,16 +279,14 @@ Trouble Failure(const std::string& fileName, Cause cause, std::optional<Cause> i
 }
 
 // As the file gives them, with a key for a key that was created.
-std::string Listed(const std::vector<KeptChange>& changes)
+std::string Listed(const std::vector<IniChange>& changes)
 {
     QStringList listed;
-    for (const auto& [change, isDefault] : changes) {
-        QString path = change.path;
-        path.replace(u'/', u'\\');
-        if (!isDefault)
-            listed.append(path.endsWith(u"\\-") ? path.chopped(2)
-                          : change.text         ? path + u'=' + *change.text
-                                                : path + " removed");
+    for (const IniChange& change : changes) {
+        const QString path = QString(change.path).replace(u'/', u'\\');
+        listed.append(path.endsWith(u"\\-") ? path.chopped(2)
+                      : change.text         ? path + u'=' + *change.text
+                                            : path + " removed");
     }
     return listed.join(", ").toStdString();
 }
@@ -514,11 +496,19 @@ std::vector<IniChange> MissingDefaults(const IniText& text)
     return changes;
 }
 
+// The keys and values that a start adds, where the text is not furnished already, and then the changes.
+std::vector<IniChange> Made(const IniText& text, bool furnishes, const std::vector<IniChange>& changes)
+{
+    auto made = furnishes && !text.Value(kFurnishedMark) ? MissingDefaults(text) : std::vector<IniChange>();
+    made.insert(made.end(), changes.begin(), changes.end());
+    return made;
+}
+
 enum class Outcome { Written, Held, Failed };
 
 // Under the lock, with the file as it is then. The first of a start sets a damaged file aside and furnishes what the
 // file lacks.
-Outcome Commit(const std::string& fileName, const std::vector<KeptChange>& changes, bool isFirst)
+Outcome Commit(const std::string& fileName, const std::vector<IniChange>& changes, bool isFirst)
 {
     Clock::duration waited{};
     const ChangeLock lock(
@@ -543,10 +533,8 @@ Outcome Commit(const std::string& fileName, const std::vector<KeptChange>& chang
         Say(fileName, {Cause::KeptAside, *aside, *unreadable});
         text = std::make_shared<const IniText>(QByteArray());
     }
-    std::vector<IniChange> made =
-        isFirst && !text->Value(kFurnishedMark) ? MissingDefaults(*text) : std::vector<IniChange>();
-    std::ranges::move(MadeOf(*text, changes), std::back_inserter(made));
-    auto changed = text->ChangedText(made);
+    const bool furnishes = isFirst || Locked([](const Start& start) { return start.isFurnishing; });
+    auto changed = text->ChangedText(Made(*text, furnishes, changes));
     if (!changed) {
         Say(fileName, {Cause::RunsOn, {}, text->LastLineThatRunsOn().value_or(IniLine{})});
         return Outcome::Failed;
@@ -606,8 +594,10 @@ bool RegistryFile::Delete(const QString& path)
 std::shared_ptr<const IniText> RegistryFile::Text() const
 {
     auto text = m_fileName.empty() ? nullptr : TextNow(m_fileName);
-    const auto kept = Locked([](const Start& start) { return start.kept; });
-    auto changed = text && !kept.empty() ? text->ChangedText(MadeOf(*text, kept)) : std::nullopt;
+    const auto [kept, furnishes] = Locked([](const Start& start) { return std::pair(start.kept, start.isFurnishing); });
+    if (!text || (kept.empty() && !furnishes))
+        return text;
+    auto changed = text->ChangedText(Made(*text, furnishes, kept));
     return changed ? std::make_shared<const IniText>(*std::move(changed)) : text;
 }
 
@@ -617,14 +607,13 @@ bool RegistryFile::Change(const std::vector<IniChange>& changes)
     if (m_fileName.empty())
         return false;
     const std::scoped_lock changing(TheStart().changing);
-    std::vector<KeptChange> all = Locked([](const Start& start) { return start.kept; });
-    for (const IniChange& change : changes)
-        all.push_back({change});
+    std::vector<IniChange> all = Locked([](const Start& start) { return start.kept; });
+    all.insert(all.end(), changes.begin(), changes.end());
     const Outcome outcome = Commit(m_fileName, all, false);
     if (outcome == Outcome::Held)
-        Keep(changes, false);
+        Keep(changes);
     if (outcome == Outcome::Written)
-        Locked([](Start& start) { start.kept.clear(); });
+        Locked([](Start& start) { start.kept.clear(), start.isFurnishing = false; });
     return outcome != Outcome::Failed;
 }
 
@@ -636,6 +625,7 @@ void FurnishRegistry()
         start.fileName = fileName;
         start.said.clear();
         start.waited = {};
+        start.isFurnishing = false;
     });
     const auto text = fileName.empty() ? nullptr : TextNow(fileName);
     if (!text)
@@ -657,16 +647,17 @@ void FurnishRegistry()
     if (unreadable)
         Say(fileName, {Cause::NotKeptAside, "another program holds it", *unreadable});
     else
-        Keep(MissingDefaults(*text), true);
+        Locked([](Start& start) { start.isFurnishing = true; });
 }
 
 void FinishRegistry()
 {
     const std::scoped_lock changing(TheStart().changing);
-    const auto [fileName, kept] =
-        Locked([](Start& start) { return std::pair(start.fileName, std::exchange(start.kept, {})); });
-    if (!kept.empty() && Commit(fileName, kept, false) != Outcome::Written && !Listed(kept).empty())
+    const auto [fileName, kept, furnishes] =
+        Locked([](const Start& start) { return std::tuple(start.fileName, start.kept, start.isFurnishing); });
+    if ((!kept.empty() || furnishes) && Commit(fileName, kept, false) != Outcome::Written && !kept.empty())
         Say(fileName, {Cause::NotKept, Listed(kept)});
+    Locked([](Start& start) { start.kept.clear(), start.isFurnishing = false; });
 }
 
 } // namespace platform

@@ -110,6 +110,12 @@ pid_t StartApart(const std::filesystem::path& said, const std::function<int()>& 
     return child;
 }
 
+// As Qt's reader reads the value in the file.
+std::string QtValue(const std::filesystem::path& file, const char* path)
+{
+    return QSettings(QString::fromStdString(file.string()), QSettings::IniFormat).value(path).toString().toStdString();
+}
+
 int ExitStatusOf(pid_t child)
 {
     int status = 0;
@@ -639,9 +645,8 @@ TEST_F(Registry, AChangeWritesThroughTheLinkToTheFileItNames)
             continue;
         }
         EXPECT_EQ(said, "");
-        const QSettings written(QString::fromStdString(target.string()), QSettings::IniFormat);
-        EXPECT_EQ(written.value("HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading").toString(), "dword:0");
-        EXPECT_EQ(written.value("HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Open").toString(), "xdg-open");
+        EXPECT_EQ(QtValue(target, "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading"), "dword:0");
+        EXPECT_EQ(QtValue(target, "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Open"), "xdg-open");
         EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
         // Nothing is left beside the file or the link.
         for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
@@ -861,7 +866,8 @@ TEST_F(Registry, AChangeWaitsForAnotherLockAsLongAsItIsHeld)
 }
 
 // Another program that holds the lock of registry.ini from now on: for a while, or stopped with it until it is killed.
-pid_t HoldLock(const std::string& file, std::optional<std::chrono::milliseconds> time)
+// It adds these lines to the file before it lets go.
+pid_t HoldLock(const std::string& file, std::optional<std::chrono::milliseconds> time, std::string_view added)
 {
     std::array<int, 2> ends{};
     EXPECT_EQ(pipe(ends.data()), 0);
@@ -873,6 +879,7 @@ pid_t HoldLock(const std::string& file, std::optional<std::chrono::milliseconds>
             std::this_thread::sleep_for(*time);
         else
             raise(SIGSTOP);
+        std::ofstream(file, std::ios::app) << added;
         std::_Exit(isHeld ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     close(ends[1]);
@@ -898,12 +905,13 @@ TEST_F(Registry, AStartWaitsForAnotherProgramOnePatienceInAll)
         std::string_view name;
         std::optional<milliseconds> held; // none for a holder that is stopped
         const std::string& file;
-        Then then; // once the holder has let go
+        Then then;              // once the holder has let go
+        std::string_view added; // by the holder meanwhile
     } cases[] = {
         {"3 s, furnished", seconds(3), furnished, Then::Ends},
         {"3 s, lacking", seconds(3), lacking, Then::Ends},
         {"10 s, furnished", seconds(10), furnished, Then::Ends},
-        {"10 s, lacking", seconds(10), lacking, Then::ChangesAgain},
+        {"10 s, lacking", seconds(10), lacking, Then::ChangesAgain, "Software\\Lumetta\\Commands\\Mail=mutt\n"},
         {"stopped, furnished", std::nullopt, furnished, Then::Ends},
         {"stopped, lacking", std::nullopt, lacking, Then::Ends},
     };
@@ -922,7 +930,7 @@ TEST_F(Registry, AStartWaitsForAnotherProgramOnePatienceInAll)
         const std::filesystem::path file = device / "Windows/registry.ini";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << run.file;
-        const pid_t holder = HoldLock(file, run.held);
+        const pid_t holder = HoldLock(file, run.held, run.added);
         const auto held = steady_clock::now();
         const nanoseconds wait = std::min<nanoseconds>(run.held.value_or(kPatience), kPatience);
         const auto start = [&, device, file, held, wait] {
@@ -972,11 +980,11 @@ TEST_F(Registry, AStartWaitsForAnotherProgramOnePatienceInAll)
             EXPECT_EQ(ContentsOf(file), run.file);
             continue;
         }
-        const QSettings written(QString::fromStdString(file), QSettings::IniFormat);
-        EXPECT_EQ(written.value("HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading").toString(), "dword:0");
-        EXPECT_EQ(written.value("HKEY_CURRENT_USER/Software/Halvorn/Pelorin/SlideShow/Interval").toString(), "dword:7");
-        EXPECT_EQ(written.value("HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Mail").toString(), "xdg-email --attach");
-        EXPECT_EQ(written.value("HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Player").toString(),
+        EXPECT_EQ(QtValue(file, "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading"), "dword:0");
+        EXPECT_EQ(QtValue(file, "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/SlideShow/Interval"), "dword:7");
+        EXPECT_EQ(QtValue(file, "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Mail"),
+                  run.added.empty() ? "xdg-email --attach" : "mutt");
+        EXPECT_EQ(QtValue(file, "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Player"),
                   &run.file == &lacking ? "mpv" : "xdg-open");
     }
 }

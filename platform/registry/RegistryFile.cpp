@@ -225,7 +225,7 @@ std::string LineText(const std::string& fileName, const Trouble& trouble)
         return fileName + " is " + detail + " MiB, more than the " + std::to_string(kLargestWholeFile >> 20) +
                " MiB that the registry reads, so the settings are neither read nor kept";
     case Cause::Held:
-        return fileName + " is held by another program, and the gallery waits no longer (" +
+        return fileName + " is held by another program, and the start waits for it no longer (" +
                std::to_string(kLockPatience.count()) + " s in all): what changes is written once it is let go";
     case Cause::NotKept:
         return fileName + " could not be changed by the end, so these settings are not kept: " + detail;
@@ -278,7 +278,7 @@ Trouble Failure(const std::string& fileName, Cause cause, std::optional<Cause> i
     return {status && ifThere ? *ifThere : cause, reason};
 }
 
-// As the file gives them, with a key for a key that was created.
+// As the file gives them; a key that was created is named alone.
 std::string Listed(const std::vector<IniChange>& changes)
 {
     QStringList listed;

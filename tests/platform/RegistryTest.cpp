@@ -964,9 +964,10 @@ TEST_F(Registry, AStartWaitsForAnotherProgramOnePatienceInAll)
         kill(holder, SIGKILL);
         ExitStatusOf(holder);
         const std::string file = (device / "Windows/registry.ini").string();
-        const std::string heldLine = "lumetta: " + file +
-                                     " is held by another program, and the gallery waits no longer (5 s in all): what "
-                                     "changes is written once it is let go\n";
+        const std::string heldLine =
+            "lumetta: " + file +
+            " is held by another program, and the start waits for it no longer (5 s in all): what "
+            "changes is written once it is let go\n";
         const std::string said = ContentsOf(device / "said");
         if (run.held == seconds(3)) {
             EXPECT_EQ(said, "");

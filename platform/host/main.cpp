@@ -7,6 +7,7 @@
 #include "platform/host/Instance.h"
 #include "platform/host/Options.h"
 #include "platform/phone/SessionBus.h"
+#include "platform/registry/RegistryFile.h"
 #include "platform/windows/Activation.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Screen.h"
@@ -151,5 +152,8 @@ int main(int argc, char** argv)
         return Refuse(std::get_if<UsageError>(&parsed)->text);
     if (options->help)
         return std::fputs(kHelp, stdout) < 0;
-    return Run(*options, argv[0]);
+    const int status = Run(*options, argv[0]);
+    // What another program's hold on the registry kept from being written.
+    FinishRegistry();
+    return status;
 }

@@ -553,9 +553,24 @@ std::optional<std::pair<IniLine, IniLine>> IniText::FirstValueGivenAgain() const
     return std::pair(LineAt(m_entries[m_givenAgain->first].start), LineAt(m_entries[m_givenAgain->second].start));
 }
 
+std::optional<std::pair<IniLine, std::size_t>> IniText::QuotationLeftOpen() const
+{
+    const auto line = LastLineThatRunsOn();
+    if (!line)
+        return std::nullopt;
+    const auto last = std::find_if_not(m_contents.rbegin(), m_contents.rend(), IsLineBreak);
+    const std::size_t below = LineAt(m_contents.rend() - last - 1).number - line->number;
+    return below > 0 ? std::optional(std::pair(*line, below)) : std::nullopt;
+}
+
+QString IniText::FoldedPath(const QString& path)
+{
+    return Normalized(path).toCaseFolded();
+}
+
 std::optional<QString> IniText::Value(const QString& path) const
 {
-    const auto found = m_index.constFind(Normalized(path).toCaseFolded());
+    const auto found = m_index.constFind(FoldedPath(path));
     return found == m_index.cend() ? std::nullopt : ValueOf(m_entries[*found]);
 }
 

@@ -56,6 +56,12 @@ public:
     // The first line that gives a value again, and the line that gave it before.
     std::optional<std::pair<IniLine, IniLine>> FirstValueGivenAgain() const;
 
+    // A quotation left open to the end, which takes in the lines below its own: its line, and how many it takes in.
+    std::optional<std::pair<IniLine, std::size_t>> QuotationLeftOpen() const;
+
+    // A path as a look-up finds it, whatever its case and empty names.
+    static QString FoldedPath(const QString& path);
+
     // In any case. Where a path holds an empty name, nothing is found by it.
     std::optional<QString> Value(const QString& path) const;
     bool HasValuesBelow(const QString& key) const;

@@ -5,6 +5,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/QtTypes.h"
 #include "platform/files/HostFiles.h"
+#include "platform/files/HostNames.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/StagedFile.h"
 #include "platform/phone/Commands.h"
@@ -12,11 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,6 +32,8 @@ namespace platform {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr QLatin1StringView kNumberMark("dword:");
 constexpr QLatin1StringView kBytesMark("hex:");
 
@@ -38,14 +43,19 @@ constexpr QLatin1StringView kNoText("");
 
 // More than anyone keeps, so that the search for a free name ends.
 constexpr int kMostCopies = 1000;
+// As many links as the system follows in one path.
+constexpr int kMostLinks = 40;
 
-// A change takes a few milliseconds; a lock held longer than this is another program's that does not let go.
+// A change takes a few milliseconds; a lock held longer than this, in all, is another program's that does not let go.
 constexpr std::chrono::seconds kLockPatience{5};
 // Some file systems say nothing of a file that is closed, and a lock can be let go without a close.
 constexpr std::chrono::milliseconds kLockLook{100};
 
 // Of a line that cannot be read, as much as standard error shows.
 constexpr qsizetype kMostShown = 80;
+// A size is said in mebibytes, to a tenth above it, so that one just over the limit is not said to be the limit.
+constexpr double kMebibyte = 1 << 20;
+constexpr double kTenths = 10;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
 
@@ -69,17 +79,23 @@ constexpr Default kDefaults[] = {
     {kFurnishedMark, "dword:1"},
 };
 
-// Empty without a device. A link is followed, so that the file that it leads to is the one changed.
+// Empty without a device. Links are followed to the file that they name, there or not, so that a change writes that
+// file from beside it and the link stays; a link's target is taken from the folder of that link.
 std::string FileName()
 {
     const auto folder = ToHostPath(kSystemFolder);
     if (!folder)
         return {};
-    const std::string name = *folder + "/registry.ini";
-    const auto status = LinkStatusOf(name);
+    std::filesystem::path name = *folder + "/registry.ini";
     std::error_code error;
-    const auto target = status && S_ISLNK(status->st_mode) ? std::filesystem::canonical(name, error).string() : name;
-    return error ? name : target;
+    for (int link = 0; link < kMostLinks; ++link) {
+        const std::filesystem::path target = std::filesystem::read_symlink(name, error);
+        if (error)
+            break;
+        name = name.parent_path() / target;
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, error);
+    return (error ? name : resolved).string();
 }
 
 QString Encode(DWORD type, const QByteArray& bytes)
@@ -118,25 +134,161 @@ std::string Reason()
     return text.empty() ? "error " + std::to_string(GetLastError()) : QStringView(text).toUtf8().toStdString();
 }
 
-// A failure to read or change the file is said once a start, however many values it concerns.
-void SayOnce(const std::string& line)
+// What one start has said, how long it has waited for the lock and what it has yet to write; and the last reading of
+// the file in this process, for as long as the file stays as it was, as a start looks values up many times. A start
+// waits one patience in all. Once it has given up, what changes is kept, read back as written, and written with the
+// first change that finds the file free, or at the end.
+struct Start {
+    std::mutex changing; // one change at a time in the process, so that none waits for another of its own
+    std::mutex mutex;    // of the rest
+    std::string fileName;
+    std::set<std::string> said;
+    Clock::duration waited{};
+    std::vector<IniChange> kept;
+    bool isFurnishing = false; // the defaults wait for the file too, to be added to it as it is then
+    std::string readName;
+    Status readStatus{};
+    std::shared_ptr<const IniText> read;
+};
+
+// Never ended: the end of the program still writes what is kept, and the last reading of a large file would take long
+// to free, for nothing, as the process ends.
+Start& TheStart()
 {
-    static std::mutex mutex;
-    static std::set<std::string> said;
-    const std::scoped_lock lock(mutex);
-    if (said.insert(line).second)
-        SayOnStandardError(line);
+    static auto& start = *new Start;
+    return start;
 }
+
+template <typename Use>
+auto Locked(Use use)
+{
+    Start& start = TheStart();
+    const std::scoped_lock lock(start.mutex);
+    return use(start);
+}
+
+// A later change of a value takes the place of one kept before.
+void Keep(const std::vector<IniChange>& changes)
+{
+    Locked([&](Start& start) {
+        for (const IniChange& change : changes) {
+            const QString folded = IniText::FoldedPath(change.path);
+            std::erase_if(start.kept, [&](const IniChange& kept) { return IniText::FoldedPath(kept.path) == folded; });
+            start.kept.push_back(change);
+        }
+    });
+}
+
+// What keeps the settings from being read or kept, and, from RunsOn on, what a line of the user's does.
+enum class Cause {
+    Unreadable,
+    Unchangeable,
+    Folder,
+    NoFolder,
+    TooLarge,
+    Held,
+    NotKept,
+    RunsOn,
+    KeptAside,
+    NotKeptAside,
+    DamagedInUse,
+    GivenAgain,
+    LeftOpen
+};
+
+struct Trouble {
+    Cause cause;
+    std::string detail; // the system's reason, a size, a copy's name, the values...
+    IniLine line{};
+    std::size_t number = 0;     // of another line, or of the lines that it takes in
+    bool isAddedBefore = false; // what the start adds, before a line that takes in the rest
+};
 
 std::string Quoted(const IniLine& line)
 {
     const QString text = QString::fromUtf8(line.text);
-    return (text.size() > kMostShown ? text.left(kMostShown) + "..." : text).toStdString();
+    return "(" + (text.size() > kMostShown ? text.left(kMostShown) + "..." : text).toStdString() + ")";
 }
 
-std::string LineOf(const std::string& fileName, const IniLine& line)
+std::string LineText(const std::string& fileName, const Trouble& trouble)
 {
-    return "line " + std::to_string(line.number) + " of " + fileName;
+    const std::string& detail = trouble.detail;
+    const std::string line = "line " + std::to_string(trouble.line.number) + " of " + fileName + ' ';
+    const std::string lines = trouble.number == 1 ? "line" : std::to_string(trouble.number) + " lines";
+    switch (trouble.cause) {
+    case Cause::Unreadable: return fileName + " cannot be read: " + detail;
+    case Cause::Unchangeable: return fileName + " cannot be changed: " + detail;
+    case Cause::Folder: return fileName + " is a folder, so the settings are neither read nor kept";
+    case Cause::NoFolder:
+        return fileName + " cannot be made, as its folder does not exist, so the settings are not kept";
+    case Cause::TooLarge:
+        return fileName + " is " + detail + " MiB, more than the " + std::to_string(kLargestWholeFile >> 20) +
+               " MiB that the registry reads, so the settings are neither read nor kept";
+    case Cause::Held:
+        return fileName + " is held by another program, and the start waits for it no longer (" +
+               std::to_string(kLockPatience.count()) + " s in all): what changes is written once it is let go";
+    case Cause::NotKept:
+        return fileName + " could not be changed by the end, so these settings are not kept: " + detail;
+    case Cause::RunsOn:
+        return fileName + " cannot be changed: its line " + std::to_string(trouble.line.number) + ' ' +
+               Quoted(trouble.line) + " takes in whatever follows it, so no value can be added after it";
+    case Cause::KeptAside:
+        return line + "cannot be read " + Quoted(trouble.line) + "; it is kept as " + detail +
+               ", and the settings start from their defaults";
+    case Cause::NotKeptAside:
+        return line + "cannot be read " + Quoted(trouble.line) +
+               ", so the settings are read from it as they are and none is kept, as it cannot be kept aside: " + detail;
+    case Cause::DamagedInUse:
+        return line + "cannot be read " + Quoted(trouble.line) +
+               ", so the registry is not changed until the next start";
+    case Cause::GivenAgain:
+        return line + "gives again the value of line " + std::to_string(trouble.number) + ' ' + Quoted(trouble.line) +
+               "; the later line counts";
+    case Cause::LeftOpen:
+        return line + "leaves a quotation open " + Quoted(trouble.line) + ", which takes in the " + lines +
+               " below it as part of its value" +
+               (trouble.isAddedBefore ? "; the defaults that the start adds go before it" : "");
+    }
+    return {};
+}
+
+// Each line once a start, and a damaged file once, whatever finds it.
+void Say(const std::string& fileName, const Trouble& trouble)
+{
+    const std::string line = LineText(fileName, trouble);
+    const bool isOfDamage = trouble.cause == Cause::KeptAside || trouble.cause == Cause::NotKeptAside ||
+                            trouble.cause == Cause::DamagedInUse;
+    if (Locked([&](Start& start) { return start.said.insert(isOfDamage ? "damaged" : line).second; }))
+        SayOnStandardError(line);
+}
+
+// Why the file cannot be read or changed: what lies in its place, or else the last error, for the cause, or for the
+// other where the file is there.
+Trouble Failure(const std::string& fileName, Cause cause, std::optional<Cause> ifThere = std::nullopt)
+{
+    const std::string reason = Reason();
+    const auto status = StatusOf(fileName);
+    if (status && S_ISDIR(status->st_mode))
+        return {Cause::Folder};
+    if (status && static_cast<std::uint64_t>(status->st_size) > kLargestWholeFile)
+        return {Cause::TooLarge,
+                QString::number(std::ceil(status->st_size * kTenths / kMebibyte) / kTenths).toStdString()};
+    if (!status && !StatusOf(HostFolderOf(fileName)))
+        return {Cause::NoFolder};
+    return {status && ifThere ? *ifThere : cause, reason};
+}
+
+// As the file gives them; a key that was created is named alone.
+std::string Listed(const std::vector<IniChange>& changes)
+{
+    QStringList listed;
+    for (const IniChange& change : changes) {
+        const QString path = QString(change.path).replace(u'/', u'\\');
+        listed.append(path.endsWith(u"\\-") ? path.chopped(2)
+                      : change.text         ? path + u'=' + *change.text
+                                            : path + " removed");
+    }
+    return listed.join(", ").toStdString();
 }
 
 std::optional<QByteArray> ReadAll(int file)
@@ -171,37 +323,21 @@ bool IsSame(const Status& one, const Status& other)
            one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
 }
 
-// The last reading of the file in this process, for as long as the file stays as it was: a start looks values up
-// many times.
-class LastReading {
-public:
-    // Never ended: the last reading of a large file would take long to free, for nothing, as the process ends.
-    static LastReading& Everyone()
-    {
-        static auto& reading = *new LastReading;
-        return reading;
-    }
+std::shared_ptr<const IniText> LastReading(const std::string& fileName, const Status& status)
+{
+    return Locked([&](const Start& start) {
+        return start.read && fileName == start.readName && IsSame(status, start.readStatus) ? start.read : nullptr;
+    });
+}
 
-    std::shared_ptr<const IniText> Of(const std::string& fileName, const Status& status)
-    {
-        const std::scoped_lock lock(m_mutex);
-        return m_text && fileName == m_fileName && IsSame(status, m_status) ? m_text : nullptr;
-    }
-
-    void Keep(const std::string& fileName, const Status& status, std::shared_ptr<const IniText> text)
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_fileName = fileName;
-        m_status = status;
-        m_text = std::move(text);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_fileName;
-    Status m_status{};
-    std::shared_ptr<const IniText> m_text;
-};
+void KeepReading(const std::string& fileName, const Status& status, std::shared_ptr<const IniText> text)
+{
+    Locked([&](Start& start) {
+        start.readName = fileName;
+        start.readStatus = status;
+        start.read = std::move(text);
+    });
+}
 
 // The text of an open file, from the last reading where it is the same.
 std::shared_ptr<const IniText> TextOf(const std::string& fileName, int file)
@@ -209,13 +345,13 @@ std::shared_ptr<const IniText> TextOf(const std::string& fileName, int file)
     Status status{};
     if (fstat(file, &status) != 0)
         return FailWithErrno(), nullptr;
-    if (auto known = LastReading::Everyone().Of(fileName, status))
+    if (auto known = LastReading(fileName, status))
         return known;
     auto contents = ReadAll(file);
     if (!contents)
         return nullptr;
     auto text = std::make_shared<const IniText>(*std::move(contents));
-    LastReading::Everyone().Keep(fileName, status, text);
+    KeepReading(fileName, status, text);
     return text;
 }
 
@@ -228,15 +364,16 @@ Descriptor WatchForLetGo(int file)
     return watch && inotify_add_watch(watch.Get(), path.c_str(), kLetGo) >= 0 ? std::move(watch) : Descriptor();
 }
 
-enum class Locking { Held, TimedOut, Failed };
+enum class Locking { Held, TimedOut, Unopened, Failed };
 
-// Wakes as soon as the one who holds the lock lets it go.
-Locking LockAtOnce(int file, std::chrono::steady_clock::time_point deadline)
+// Wakes as soon as the one who holds the lock lets it go. What it waits is added to the time waited.
+Locking LockAtOnce(int file, Clock::time_point deadline, Clock::duration& waited)
 {
+    const auto begun = Clock::now();
     Descriptor watch;
     for (bool isWatched = false;; isWatched = true) {
         if (flock(file, LOCK_EX | LOCK_NB) == 0)
-            return Locking::Held;
+            return waited += isWatched ? Clock::now() - begun : Clock::duration(), Locking::Held;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return FailWithErrno(), Locking::Failed;
         // Made after the first try, and then tried again before any wait.
@@ -244,9 +381,9 @@ Locking LockAtOnce(int file, std::chrono::steady_clock::time_point deadline)
             watch = WatchForLetGo(file);
             continue;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return Locking::TimedOut;
+            return waited += Clock::now() - begun, Locking::TimedOut;
         // Without a watch, nothing is heard, and the lock is looked at now and then.
         pollfd heard{watch.Get(), POLLIN, 0};
         if (poll(&heard, watch ? 1 : 0, static_cast<int>(std::min(left, kLockLook).count())) > 0) {
@@ -268,37 +405,24 @@ bool IsStillNamed(int file, const std::string& fileName)
 // file that held it, so one that was replaced while this waited is opened again.
 class ChangeLock {
 public:
-    explicit ChangeLock(const std::string& fileName)
+    ChangeLock(const std::string& fileName, Clock::time_point deadline, Clock::duration& waited)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
         for (;;) {
             m_file = Descriptor(open(fileName.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, DEFFILEMODE));
-            if (!m_file) {
-                FailWithErrno();
-                m_failure = fileName + " cannot be changed: " + Reason();
+            m_locking = m_file ? LockAtOnce(m_file.Get(), deadline, waited) : (FailWithErrno(), Locking::Unopened);
+            if (m_locking != Locking::Held)
+                m_file = Descriptor();
+            if (m_locking != Locking::Held || IsStillNamed(m_file.Get(), fileName))
                 return;
-            }
-            const Locking locking = LockAtOnce(m_file.Get(), deadline);
-            if (locking == Locking::Held && IsStillNamed(m_file.Get(), fileName))
-                return;
-            if (locking == Locking::Held)
-                continue;
-            m_failure = fileName + " cannot be changed: " +
-                        (locking == Locking::TimedOut
-                             ? "another program has held it for " + std::to_string(kLockPatience.count()) + " s"
-                             : Reason());
-            m_file = Descriptor();
-            return;
         }
     }
 
-    bool IsHeld() const { return static_cast<bool>(m_file); }
+    Locking State() const { return m_locking; }
     int File() const { return m_file.Get(); }
-    const std::string& Failure() const { return m_failure; }
 
 private:
     Descriptor m_file;
-    std::string m_failure;
+    Locking m_locking = Locking::Failed;
 };
 
 // A later start tells by its status that the file has changed, and other readers by its size and the millisecond of
@@ -328,24 +452,11 @@ bool Store(const std::string& fileName, const ChangeLock& lock, const IniText& t
 {
     if (changed.Contents() == text.Contents())
         return true;
-    if (!Replace(fileName, lock.File(), changed.Contents())) {
-        SayOnce(fileName + " cannot be changed: " + Reason());
-        return false;
-    }
+    if (!Replace(fileName, lock.File(), changed.Contents()))
+        return Say(fileName, Failure(fileName, Cause::Unchangeable)), false;
     if (const auto status = StatusOf(fileName))
-        LastReading::Everyone().Keep(fileName, *status, std::make_shared<const IniText>(std::move(changed)));
+        KeepReading(fileName, *status, std::make_shared<const IniText>(std::move(changed)));
     return true;
-}
-
-std::optional<IniText> Changed(const std::string& fileName, const IniText& text, const std::vector<IniChange>& changes)
-{
-    auto changed = text.ChangedText(changes);
-    if (!changed) {
-        const IniLine line = text.LastLineThatRunsOn().value_or(IniLine{});
-        SayOnce(fileName + " cannot be changed: its line " + std::to_string(line.number) + " (" + Quoted(line) +
-                ") takes in whatever follows it, so no value can be added after it");
-    }
-    return changed;
 }
 
 // The first name beside the file that nothing has, so that no copy kept before is ever replaced.
@@ -358,8 +469,8 @@ std::optional<std::string> SetAside(const std::string& fileName)
             continue;
         if (RenameWithoutReplacing(fileName, aside))
             return aside;
-        if (!LinkStatusOf(aside)) // not taken by another start in the meantime
-            return std::nullopt;
+        if (const DWORD error = GetLastError(); !LinkStatusOf(aside)) // not taken by another start in the meantime
+            return Fail(error), std::nullopt;
     }
     return std::nullopt;
 }
@@ -383,6 +494,68 @@ std::vector<IniChange> MissingDefaults(const IniText& text)
     for (const auto& [path, value] : missing)
         changes.push_back({path, value});
     return changes;
+}
+
+// The keys and values that a start adds, where the text is not furnished already, and then the changes.
+std::vector<IniChange> Made(const IniText& text, bool furnishes, const std::vector<IniChange>& changes)
+{
+    auto made = furnishes && !text.Value(kFurnishedMark) ? MissingDefaults(text) : std::vector<IniChange>();
+    made.insert(made.end(), changes.begin(), changes.end());
+    return made;
+}
+
+enum class Outcome { Written, Held, Failed };
+
+// Under the lock, with the file as it is then. The first of a start sets a damaged file aside and furnishes what the
+// file lacks.
+Outcome Commit(const std::string& fileName, const std::vector<IniChange>& changes, bool isFirst)
+{
+    Clock::duration waited{};
+    const ChangeLock lock(
+        fileName, Locked([](const Start& start) { return Clock::now() + kLockPatience - start.waited; }), waited);
+    Locked([&](Start& start) { start.waited += waited; });
+    if (lock.State() != Locking::Held) {
+        const bool isHeld = lock.State() == Locking::TimedOut;
+        // A file that is there and cannot be opened cannot be read.
+        const auto ifThere = lock.State() == Locking::Unopened ? Cause::Unreadable : Cause::Unchangeable;
+        Say(fileName, isHeld ? Trouble{Cause::Held} : Failure(fileName, Cause::Unchangeable, ifThere));
+        return isHeld ? Outcome::Held : Outcome::Failed;
+    }
+    auto text = TextOf(fileName, lock.File());
+    if (!text)
+        return Say(fileName, Failure(fileName, Cause::Unreadable)), Outcome::Failed;
+    if (const auto unreadable = text->FirstUnreadableLine()) {
+        const auto aside = isFirst ? SetAside(fileName) : std::nullopt;
+        if (!aside) {
+            Say(fileName, {isFirst ? Cause::NotKeptAside : Cause::DamagedInUse, Reason(), *unreadable});
+            return Outcome::Failed;
+        }
+        Say(fileName, {Cause::KeptAside, *aside, *unreadable});
+        text = std::make_shared<const IniText>(QByteArray());
+    }
+    const bool furnishes = isFirst || Locked([](const Start& start) { return start.isFurnishing; });
+    auto changed = text->ChangedText(Made(*text, furnishes, changes));
+    if (!changed) {
+        Say(fileName, {Cause::RunsOn, {}, text->LastLineThatRunsOn().value_or(IniLine{})});
+        return Outcome::Failed;
+    }
+    return Store(fileName, lock, *text, *std::move(changed)) ? Outcome::Written : Outcome::Failed;
+}
+
+// The file's text as it is now, which needs no lock, as the file is only ever replaced whole: empty where there is no
+// file yet, and none where it cannot be read, which is said.
+std::shared_ptr<const IniText> TextNow(const std::string& fileName)
+{
+    const auto status = StatusOf(fileName);
+    if (auto known = status ? LastReading(fileName, *status) : nullptr)
+        return known;
+    const Descriptor file(status ? open(fileName.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (auto text = file ? TextOf(fileName, file.Get()) : (FailWithErrno(), nullptr))
+        return text;
+    // Not yet made, or set aside by another start a moment ago.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND)
+        return std::make_shared<const IniText>(QByteArray());
+    return Say(fileName, Failure(fileName, Cause::Unreadable)), nullptr;
 }
 
 } // namespace
@@ -417,81 +590,74 @@ bool RegistryFile::Delete(const QString& path)
     return Change({{path, std::nullopt}, {path.left(path.lastIndexOf(u'/')) + kKeyMark, kNoText}});
 }
 
+// With what the start keeps to write, as the registry answers what was written.
 std::shared_ptr<const IniText> RegistryFile::Text() const
 {
-    if (m_fileName.empty())
-        return nullptr;
-    const auto status = StatusOf(m_fileName);
-    if (!status) {
-        if (GetLastError() != ERROR_FILE_NOT_FOUND)
-            SayOnce(m_fileName + " cannot be read: " + Reason());
-        return nullptr;
-    }
-    if (auto known = LastReading::Everyone().Of(m_fileName, *status))
-        return known;
-    const Descriptor file(open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    auto text = file ? TextOf(m_fileName, file.Get()) : (FailWithErrno(), nullptr);
-    if (!text && GetLastError() != ERROR_FILE_NOT_FOUND)
-        SayOnce(m_fileName + " cannot be read: " + Reason());
-    return text;
+    auto text = m_fileName.empty() ? nullptr : TextNow(m_fileName);
+    const auto [kept, furnishes] = Locked([](const Start& start) { return std::pair(start.kept, start.isFurnishing); });
+    if (!text || (kept.empty() && !furnishes))
+        return text;
+    auto changed = text->ChangedText(Made(*text, furnishes, kept));
+    return changed ? std::make_shared<const IniText>(*std::move(changed)) : text;
 }
 
+// What cannot be written while another program holds the file is kept for the first change that finds it free.
 bool RegistryFile::Change(const std::vector<IniChange>& changes)
 {
     if (m_fileName.empty())
         return false;
-    const ChangeLock lock(m_fileName);
-    if (!lock.IsHeld()) {
-        SayOnce(lock.Failure());
-        return false;
-    }
-    const auto text = TextOf(m_fileName, lock.File());
-    if (!text) {
-        SayOnce(m_fileName + " cannot be read: " + Reason());
-        return false;
-    }
-    // What the user wrote stays as it is until a start has kept it aside.
-    if (const auto unreadable = text->FirstUnreadableLine()) {
-        SayOnce(LineOf(m_fileName, *unreadable) + " cannot be read (" + Quoted(*unreadable) +
-                "), so the registry is not changed until the next start");
-        return false;
-    }
-    auto changed = Changed(m_fileName, *text, changes);
-    return changed && Store(m_fileName, lock, *text, *std::move(changed));
+    const std::scoped_lock changing(TheStart().changing);
+    std::vector<IniChange> all = Locked([](const Start& start) { return start.kept; });
+    all.insert(all.end(), changes.begin(), changes.end());
+    const Outcome outcome = Commit(m_fileName, all, false);
+    if (outcome == Outcome::Held)
+        Keep(changes);
+    if (outcome == Outcome::Written)
+        Locked([](Start& start) { start.kept.clear(), start.isFurnishing = false; });
+    return outcome != Outcome::Failed;
 }
 
 void FurnishRegistry()
 {
+    FinishRegistry();
     const std::string fileName = FileName();
-    if (fileName.empty())
+    Locked([&](Start& start) {
+        start.fileName = fileName;
+        start.said.clear();
+        start.waited = {};
+        start.isFurnishing = false;
+    });
+    const auto text = fileName.empty() ? nullptr : TextNow(fileName);
+    if (!text)
         return;
-    const ChangeLock lock(fileName);
-    if (!lock.IsHeld()) {
-        SayOnce(lock.Failure());
-        return;
-    }
-    auto text = TextOf(fileName, lock.File());
-    if (!text) {
-        SayOnce(fileName + " cannot be read: " + Reason());
-        return;
-    }
-    if (const auto unreadable = text->FirstUnreadableLine()) {
-        const auto aside = SetAside(fileName);
-        SayOnStandardError(LineOf(fileName, *unreadable) + " cannot be read (" + Quoted(*unreadable) + "); " +
-                           (aside ? "it is kept as " + *aside + ", and the settings start from their defaults"
-                                  : std::string("it could not be kept aside, and is left as it is")));
-        if (!aside)
+    const auto unreadable = text->FirstUnreadableLine();
+    if (!unreadable) {
+        if (const auto again = text->FirstValueGivenAgain())
+            Say(fileName, {Cause::GivenAgain, {}, again->first, again->second.number});
+        if (const auto open = text->QuotationLeftOpen()) {
+            const bool isAddedBefore = !text->Value(kFurnishedMark) && text->Changed(MissingDefaults(*text));
+            Say(fileName, {Cause::LeftOpen, {}, open->first, open->second, isAddedBefore});
+        }
+        if (text->Value(kFurnishedMark))
             return;
-        text = std::make_shared<const IniText>(QByteArray());
-    } else if (const auto again = text->FirstValueGivenAgain()) {
-        SayOnStandardError(LineOf(fileName, again->first) + " gives again the value of line " +
-                           std::to_string(again->second.number) + " (" + Quoted(again->first) +
-                           "); the later line counts");
     }
-    if (text->Value(kFurnishedMark))
+    const std::scoped_lock changing(TheStart().changing);
+    if (Commit(fileName, {}, true) != Outcome::Held)
         return;
-    if (auto changed = Changed(fileName, *text, MissingDefaults(*text)))
-        Store(fileName, lock, *text, *std::move(changed));
+    if (unreadable)
+        Say(fileName, {Cause::NotKeptAside, "another program holds it", *unreadable});
+    else
+        Locked([](Start& start) { start.isFurnishing = true; });
+}
+
+void FinishRegistry()
+{
+    const std::scoped_lock changing(TheStart().changing);
+    const auto [fileName, kept, furnishes] =
+        Locked([](const Start& start) { return std::tuple(start.fileName, start.kept, start.isFurnishing); });
+    if ((!kept.empty() || furnishes) && Commit(fileName, kept, false) != Outcome::Written && !kept.empty())
+        Say(fileName, {Cause::NotKept, Listed(kept)});
+    Locked([](Start& start) { start.kept.clear(), start.isFurnishing = false; });
 }
 
 } // namespace platform

@@ -10,10 +10,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <optional>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -69,16 +76,56 @@ void StartAtOnce(int count, void (*start)())
     }
 }
 
-// What the gallery does to the file from one start to its end: a start, its flag raised and lowered, and a
-// setting stored as it was. Gives what it wrote on standard error.
+// What the gallery does to the registry once it has started: its flag raised and lowered, and a setting stored as it
+// was. Whether each was done.
+bool ChangeAsTheGalleryDoes()
+{
+    return RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1) &
+           RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0) &
+           RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Open", u"xdg-open");
+}
+
+// What the gallery does to the file from one start to its end.
+bool StartGallery(const std::filesystem::path& device)
+{
+    return platform::MountDevice(device) & ChangeAsTheGalleryDoes();
+}
+
+// The same, done, and what it wrote on standard error.
 std::string StartAndStop(const std::filesystem::path& device)
 {
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(platform::MountDevice(device));
-    EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
-    EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
-    EXPECT_TRUE(RegistrySetString(HKEY_LOCAL_MACHINE, kCommands, u"Open", u"xdg-open"));
+    EXPECT_TRUE(StartGallery(device));
     return testing::internal::GetCapturedStderr();
+}
+
+// A start in a process of its own, with what it says on standard error kept in a file. Gives the process.
+pid_t StartApart(const std::filesystem::path& said, const std::function<int()>& start)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const platform::Descriptor file(open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE));
+        std::_Exit(dup2(file.Get(), STDERR_FILENO) < 0 ? EXIT_FAILURE : start());
+    }
+    return child;
+}
+
+// As Qt's reader reads the value in the file.
+std::string QtValue(const std::filesystem::path& file, const char* path)
+{
+    return QSettings(QString::fromStdString(file.string()), QSettings::IniFormat).value(path).toString().toStdString();
+}
+
+int ExitStatusOf(pid_t child)
+{
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ContentsOf(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), {}};
 }
 
 TEST_F(Registry, KeepsAnyTextThroughItsFile)
@@ -380,9 +427,13 @@ TEST_F(Registry, AFileThatCannotBeChangedInPlaceIsLeftAsItIs)
             EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
             continue;
         }
-        EXPECT_EQ(errors, "lumetta: " + HostFile("registry.ini") +
-                              " cannot be changed: its line 2 (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x) takes in "
-                              "whatever follows it, so no value can be added after it\n");
+        EXPECT_EQ(errors,
+                  "lumetta: line 2 of " + HostFile("registry.ini") +
+                      " leaves a quotation open (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x), which takes in the " +
+                      std::to_string(std::ranges::count(fresh, '\n')) +
+                      " lines below it as part of its value\nlumetta: " + HostFile("registry.ini") +
+                      " cannot be changed: its line 2 (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x) takes in "
+                      "whatever follows it, so no value can be added after it\n");
         EXPECT_EQ(Contents(kFile), file);
     }
 }
@@ -417,7 +468,11 @@ TEST_F(Registry, ALineThatRunsOnKeepsEveryByte)
     for (const auto& [file, line, name, value] : cases) {
         SCOPED_TRACE(file);
         Write(kFile, file);
-        EXPECT_EQ(StartAndStop(DeviceFolder()), "");
+        // A quotation left open is said where it takes in lines below it.
+        const bool takesInLines = std::ranges::count(line, '"') % 2 == 1 && !file.ends_with(line);
+        const std::string said = StartAndStop(DeviceFolder());
+        EXPECT_EQ(said.empty() ? "" : said.substr(said.find(" leaves a quotation open (") + 1, 23),
+                  takesInLines ? "leaves a quotation open" : "");
         if (!name.empty()) {
             const auto read = RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, name);
             if (value.empty())
@@ -458,22 +513,192 @@ TEST_F(Registry, AValueThatRanOnIsReadAsChanged)
     EXPECT_EQ(Contents(kFile), Replaced(edited, "Mail=xdg-email --attach \\\n", "Mail=mutt\n"));
 }
 
-// A file that cannot be read or changed is said so once a start, with its name and the reason, and the start goes on.
-TEST_F(Registry, AFileThatCannotBeUsedIsSaidSoOnce)
+// A file that cannot be read or changed is said so in one line a start, with its true reason, and the start goes on.
+// Each start is a process of its own, so that a file system can be made read-only for it alone.
+TEST_F(Registry, OneCauseIsSaidInOneLine)
 {
-    Remove(kFile);
-    MakeFolder(kFile);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(platform::MountDevice(DeviceFolder()));
-    EXPECT_FALSE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 1));
-    EXPECT_FALSE(RegistrySetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading", 0));
-    EXPECT_FALSE(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"));
-    EXPECT_FALSE(RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Open"));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(said, testing::MatchesRegex("lumetta: .*registry.ini cannot be (read|changed): [^\n]+\n"
-                                            "lumetta: .*registry.ini cannot be (read|changed): [^\n]+\n"));
-    EXPECT_THAT(said, testing::HasSubstr(HostFile("registry.ini") + " cannot be read: "));
-    EXPECT_THAT(said, testing::HasSubstr(HostFile("registry.ini") + " cannot be changed: "));
+    constexpr int kCannotBeApart = 77;
+    const std::string fresh = Contents(kFile);
+    const std::string damaged = fresh + "oops\n";
+    const std::string file = HostFile("registry.ini");
+    const std::string folder = HostFile("");
+    // The folder bound read-only in a mount namespace of the start's own.
+    const std::function<bool()> readOnly = [&] {
+        return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    };
+    // A file's permissions hold for the start, even where it runs with the rights of the system's administrator.
+    const std::function<bool()> asTheOwner = [] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> rights{};
+        if (syscall(SYS_capget, &header, rights.data()) != 0)
+            return false;
+        for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            rights[right / 32].effective &= ~(1U << (right % 32));
+        return syscall(SYS_capset, &header, rights.data()) == 0;
+    };
+    const struct {
+        std::string_view name;
+        std::function<void()> make;  // before the start
+        std::function<bool()> apart; // what the start's process does first, if anything: false where it cannot
+        std::string line;
+        std::string kept; // of the file, where it is one and can be read
+    } cases[] = {
+        {"a folder",
+         [&] { Remove(kFile), MakeFolder(kFile); },
+         {},
+         file + " is a folder, so the settings are neither read nor kept",
+         ""},
+        {"over the limit",
+         [&] { Write(kFile, fresh), std::filesystem::resize_file(file, platform::kLargestWholeFile + 1); },
+         {},
+         file + " is 64.1 MiB, more than the 64 MiB that the registry reads, so the settings are neither read nor kept",
+         ""},
+        {"that cannot be read", [&] { Write(kFile, fresh), std::filesystem::permissions(file, {}); }, asTheOwner,
+         file + " cannot be read: Access is denied. The file or folder is protected.", ""},
+        {"read-only", [&] { Write(kFile, fresh); }, readOnly,
+         file + " cannot be changed: The storage is write-protected.", fresh},
+        {"damaged and read-only", [&] { Write(kFile, damaged); }, readOnly,
+         "line " + std::to_string(LineNumberOf(damaged, "oops")) + " of " + file +
+             " cannot be read (oops), so the settings are read from it as they are and none is kept, as it cannot "
+             "be kept aside: The storage is write-protected.",
+         damaged},
+    };
+    std::string skipped;
+    for (const auto& [name, make, apart, line, kept] : cases) {
+        SCOPED_TRACE(name);
+        make();
+        const std::filesystem::path said = ScratchFolder() / "said";
+        std::filesystem::create_directories(ScratchFolder());
+        const int status = ExitStatusOf(StartApart(said, [&] {
+            if (apart && !apart())
+                return kCannotBeApart;
+            StartGallery(DeviceFolder());
+            // What a file holds is read as it is, and nothing changes.
+            const bool isRead = RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber") == 1U;
+            const bool isChanged = RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2);
+            return isRead == !kept.empty() && !isChanged ? EXIT_SUCCESS : EXIT_FAILURE;
+        }));
+        if (status == kCannotBeApart) {
+            skipped += std::string(name) + ": this host lets no process be set apart so. ";
+            continue;
+        }
+        EXPECT_EQ(status, EXIT_SUCCESS);
+        EXPECT_EQ(ContentsOf(said), "lumetta: " + line + "\n");
+        if (!kept.empty()) {
+            EXPECT_EQ(Contents(kFile), kept);
+        }
+        EXPECT_FALSE(Exists(u"\\Windows\\registry.ini.damaged"));
+        Remove(kFile);
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+}
+
+// A link that a dotfiles manager makes, to a file that may not be there yet: a change writes the file that it names,
+// staged beside that file, and the link stays. Where the file cannot be made, that is said, and the link stays too.
+TEST_F(Registry, AChangeWritesThroughTheLinkToTheFileItNames)
+{
+    const std::string fresh = Contents(kFile);
+    const std::filesystem::path dotfiles = ScratchFolder() / "dotfiles";
+    const std::filesystem::path other = UseCardOnOtherFileSystem() ? CardFolder() : ScratchFolder() / "card";
+    const struct {
+        std::string_view name;
+        std::filesystem::path link;   // as it is written
+        std::filesystem::path target; // the file that it names, from the folder of registry.ini
+        bool isThere;                 // the file, or else its folder
+    } cases[] = {
+        {"relative, to a file not there yet", "../dotfiles/registry.ini", dotfiles / "registry.ini", false},
+        {"absolute, on another file system", other / "registry.ini", other / "registry.ini", false},
+        {"relative, to a file", "../dotfiles/mine.ini", dotfiles / "mine.ini", true},
+        {"through a link of its own", "next.ini", dotfiles / "last.ini", false},
+        {"relative, into a missing folder", "../missing/registry.ini", HostFile("../missing/registry.ini"), false},
+        {"absolute, into a missing folder", ScratchFolder() / "missing/registry.ini",
+         ScratchFolder() / "missing/registry.ini", false},
+    };
+    // What the relative links of the table lead to, from the folder of registry.ini.
+    std::filesystem::create_directories(dotfiles);
+    std::filesystem::create_directories(other);
+    std::filesystem::create_directory_symlink(dotfiles, DeviceFolder() / "dotfiles");
+    for (const auto& [name, link, target, isThere] : cases) {
+        SCOPED_TRACE(name);
+        Remove(kFile);
+        Remove(u"\\Windows\\next.ini");
+        std::filesystem::remove(target);
+        if (isThere)
+            std::ofstream(target, std::ios::binary) << fresh;
+        if (name == "through a link of its own")
+            std::filesystem::create_symlink(dotfiles / "last.ini", HostFile("next.ini"));
+        std::filesystem::create_symlink(link, HostFile("registry.ini"));
+        const bool canBeMade = std::filesystem::exists(target.parent_path());
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(StartGallery(DeviceFolder()), canBeMade);
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(HostFile("registry.ini"), error), link) << error.message();
+        if (!canBeMade) {
+            EXPECT_EQ(said, "lumetta: " + std::filesystem::weakly_canonical(target).string() +
+                                " cannot be made, as its folder does not exist, so the settings are not kept\n");
+            EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+            continue;
+        }
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(QtValue(target, "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading"), "dword:0");
+        EXPECT_EQ(QtValue(target, "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Open"), "xdg-open");
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
+        // Nothing is left beside the file or the link.
+        for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+            EXPECT_THAT(entry.path().filename().string(), testing::EndsWith(".ini"));
+        EXPECT_THAT(Names(u"\\Windows"), testing::IsSubsetOf({u"next.ini", u"registry.ini"}));
+    }
+}
+
+// A quotation left open takes in every line below it, as Qt's reader reads it. Each start says so once, with its line
+// and how many lines it takes in.
+TEST_F(Registry, AQuotationLeftOpenIsSaidOnceAStart)
+{
+    const std::string fresh = Contents(kFile);
+    const std::string unclosed = "Software\\User\\Unclosed=\"abc";
+    const std::string note = "Software\\Lumetta\\Commands\\Note=\"Summer days";
+    const struct {
+        std::string_view name;
+        std::string file;
+        std::string_view line; // that leaves it open
+        std::size_t below;     // the lines that it takes in
+        std::string_view then; // where the start adds its own values
+        QString path;          // of its value
+    } cases[] = {
+        {"above a section",
+         "[HKEY_CURRENT_USER]\n" + unclosed +
+             "\nSoftware\\Halvorn\\Camera\\DCFNumber=dword:1\n\n[HKEY_LOCAL_MACHINE]\n"
+             "Software\\Lumetta\\Commands\\Share=upload --album Summer\n",
+         unclosed, 4, "; the defaults that the start adds go before it", "HKEY_CURRENT_USER/Software/User/Unclosed"},
+        {"at the end", fresh + note + "\n; mine\nSoftware\\Lumetta\\Commands\\Mine=1\n", note, 2, "",
+         "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Note"},
+    };
+    for (const auto& [name, file, line, below, then, path] : cases) {
+        SCOPED_TRACE(name);
+        Write(kFile, file);
+        // The second start and the third find the same file.
+        for (const std::string_view start : {"first", "second", "third"}) {
+            SCOPED_TRACE(start);
+            const std::string now = Contents(kFile);
+            EXPECT_EQ(StartAndStop(DeviceFolder()),
+                      "lumetta: line " + std::to_string(LineNumberOf(now, line)) + " of " + HostFile("registry.ini") +
+                          " leaves a quotation open (" + std::string(line) + "), which takes in the " +
+                          std::to_string(below) + " lines below it as part of its value" +
+                          std::string(start == "first" ? then : "") + "\n");
+            const QSettings qt(QString::fromStdString(HostFile("registry.ini")), QSettings::IniFormat);
+            for (const QString& value : {path, QString("HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Share")}) {
+                const auto read = platform::RegistryFile().Read(value);
+                EXPECT_EQ(read.has_value(), qt.contains(value)) << value.toStdString();
+                EXPECT_EQ(read ? QString::fromUtf16(reinterpret_cast<const char16_t*>(read->data())) : QString(),
+                          qt.value(value).toString());
+            }
+        }
+    }
 }
 
 // Nothing of the registry depends on the temporary folder.
@@ -620,38 +845,149 @@ TEST_F(Registry, HandOversAtOnceTakeAboutAsLongAsOneAlone)
     EXPECT_EQ(Names(u"\\Windows"), std::vector<std::u16string>{u"registry.ini"});
 }
 
-// Another program's lock: a change goes on as soon as it is let go, and gives up, saying so, after a while.
+// Another program's lock: a change goes on as soon as it is let go.
 TEST_F(Registry, AChangeWaitsForAnotherLockAsLongAsItIsHeld)
 {
     using namespace std::chrono;
     constexpr auto kHeld = milliseconds(350);
     constexpr auto kSoonAfter = milliseconds(40); // less than a look without a watch would be late
-    constexpr auto kPatience = seconds(5);
-    const auto lock = [&] {
-        platform::Descriptor file(open(HostFile("registry.ini").c_str(), O_RDONLY | O_CLOEXEC));
-        EXPECT_EQ(flock(file.Get(), LOCK_EX), 0);
-        return file;
-    };
-    {
-        std::optional<platform::Descriptor> held(lock());
-        const auto begun = steady_clock::now();
-        std::jthread letGo([&] {
-            std::this_thread::sleep_for(kHeld);
-            held.reset();
-        });
-        EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2));
-        const auto took = steady_clock::now() - begun;
-        EXPECT_GE(took, kHeld);
-        EXPECT_LT(took, kHeld + kSoonAfter);
-    }
-    const platform::Descriptor held = lock();
-    testing::internal::CaptureStderr();
+    std::optional<platform::Descriptor> held(std::in_place,
+                                             open(HostFile("registry.ini").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(held->Get(), LOCK_EX), 0);
     const auto begun = steady_clock::now();
-    EXPECT_FALSE(RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 3));
-    EXPECT_GE(steady_clock::now() - begun, kPatience);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "lumetta: " + HostFile("registry.ini") + " cannot be changed: another program has held it for 5 s\n");
-    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 2U);
+    std::jthread letGo([&] {
+        std::this_thread::sleep_for(kHeld);
+        held.reset();
+    });
+    EXPECT_TRUE(RegistrySetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber", 2));
+    const auto took = steady_clock::now() - begun;
+    EXPECT_GE(took, kHeld);
+    EXPECT_LT(took, kHeld + kSoonAfter);
+}
+
+// Another program that holds the lock of registry.ini from now on: for a while, or stopped with it until it is killed.
+// It adds these lines to the file before it lets go.
+pid_t HoldLock(const std::string& file, std::optional<std::chrono::milliseconds> time, std::string_view added)
+{
+    std::array<int, 2> ends{};
+    EXPECT_EQ(pipe(ends.data()), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const platform::Descriptor locked(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        const bool isHeld = flock(locked.Get(), LOCK_EX) == 0 && write(ends[1], "!", 1) == 1;
+        if (time)
+            std::this_thread::sleep_for(*time);
+        else
+            raise(SIGSTOP);
+        std::ofstream(file, std::ios::app) << added;
+        std::_Exit(isHeld ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    close(ends[1]);
+    char held = 0;
+    EXPECT_EQ(read(ends[0], &held, 1), 1);
+    close(ends[0]);
+    return child;
+}
+
+// A start waits for another program's lock one patience in all, and then no longer. What it could not write, the
+// registry answers all the same; it is written at the first change or the end that finds the file free, or named.
+TEST_F(Registry, AStartWaitsForAnotherProgramOnePatienceInAll)
+{
+    using namespace std::chrono;
+    constexpr auto kPatience = seconds(5);
+    constexpr auto kLate = milliseconds(1500); // what a busy machine or a sanitizer adds to a start
+    constexpr std::u16string_view kSlideShow = u"Software\\Halvorn\\Pelorin\\SlideShow";
+    constexpr std::u16string_view kInterval = u"Interval";
+    enum class Then { Ends, ChangesAgain };
+    const std::string furnished = Contents(kFile);
+    const std::string lacking = "[HKEY_LOCAL_MACHINE]\nSoftware\\Lumetta\\Commands\\Player=mpv\n";
+    const struct {
+        std::string_view name;
+        std::optional<milliseconds> held; // none for a holder that is stopped
+        const std::string& file;
+        Then then;              // once the holder has let go
+        std::string_view added; // by the holder meanwhile
+    } cases[] = {
+        {"3 s, furnished", seconds(3), furnished, Then::Ends},
+        {"3 s, lacking", seconds(3), lacking, Then::Ends},
+        {"10 s, furnished", seconds(10), furnished, Then::Ends},
+        {"10 s, lacking", seconds(10), lacking, Then::ChangesAgain, "Software\\Lumetta\\Commands\\Mail=mutt\n"},
+        {"stopped, furnished", std::nullopt, furnished, Then::Ends},
+        {"stopped, lacking", std::nullopt, lacking, Then::Ends},
+    };
+    struct Run {
+        std::filesystem::path device;
+        pid_t holder;
+        pid_t start;
+    };
+    std::vector<Run> runs;
+    const auto isAbout = [&](nanoseconds took, nanoseconds expected) {
+        return took >= expected - kLate && took < expected + kLate;
+    };
+    // At once, each with a device of its own.
+    for (const auto& run : cases) {
+        const std::filesystem::path device = ScratchFolder() / std::to_string(&run - cases);
+        const std::filesystem::path file = device / "Windows/registry.ini";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << run.file;
+        const pid_t holder = HoldLock(file, run.held, run.added);
+        const auto held = steady_clock::now();
+        const nanoseconds wait = std::min<nanoseconds>(run.held.value_or(kPatience), kPatience);
+        const auto start = [&, device, file, held, wait] {
+            const auto begun = steady_clock::now();
+            platform::MountDevice(device);
+            // A furnished file needs no lock.
+            const auto mounted = steady_clock::now() - begun;
+            ChangeAsTheGalleryDoes();
+            RegistrySetDWORD(HKEY_CURRENT_USER, kSlideShow, kInterval, 7);
+            const bool isInTime = isAbout(mounted, &run.file == &furnished ? nanoseconds() : wait) &&
+                                  isAbout(steady_clock::now() - begun, wait);
+            const bool isAnswered = RegistryGetDWORD(HKEY_CURRENT_USER, kSlideShow, kInterval) == 7U &&
+                                    RegistryGetDWORD(HKEY_CURRENT_USER, kPelorin, u"Loading") == 0U &&
+                                    RegistryGetString(HKEY_LOCAL_MACHINE, kCommands, u"Mail") == u"xdg-email --attach";
+            if (run.held)
+                std::this_thread::sleep_until(held + *run.held + kLate);
+            const bool isWrittenThen = run.then != Then::ChangesAgain ||
+                                       (RegistrySetDWORD(HKEY_CURRENT_USER, kSlideShow, u"Repeat", 1) &&
+                                        ContentsOf(file).find("SlideShow\\Interval=dword:7\n") != std::string::npos);
+            platform::FinishRegistry();
+            // Which failed, by the status.
+            return !isInTime ? 2 : !isAnswered ? 3 : !isWrittenThen ? 4 : EXIT_SUCCESS;
+        };
+        runs.push_back({device, holder, StartApart(device / "said", start)});
+    }
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const auto& [device, holder, start] = runs[index];
+        const auto& run = cases[index];
+        SCOPED_TRACE(run.name);
+        EXPECT_EQ(ExitStatusOf(start), EXIT_SUCCESS);
+        kill(holder, SIGKILL);
+        ExitStatusOf(holder);
+        const std::string file = (device / "Windows/registry.ini").string();
+        const std::string heldLine =
+            "lumetta: " + file +
+            " is held by another program, and the start waits for it no longer (5 s in all): what "
+            "changes is written once it is let go\n";
+        const std::string said = ContentsOf(device / "said");
+        if (run.held == seconds(3)) {
+            EXPECT_EQ(said, "");
+        } else if (run.held) {
+            EXPECT_EQ(said, heldLine);
+        } else {
+            EXPECT_EQ(said, heldLine + "lumetta: " + file +
+                                " could not be changed by the end, so these settings are not kept: "
+                                "HKEY_CURRENT_USER\\Software\\Halvorn\\Pelorin\\Loading=dword:0, "
+                                "HKEY_CURRENT_USER\\Software\\Halvorn\\Pelorin\\SlideShow\\Interval=dword:7\n");
+            EXPECT_EQ(ContentsOf(file), run.file);
+            continue;
+        }
+        EXPECT_EQ(QtValue(file, "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/Loading"), "dword:0");
+        EXPECT_EQ(QtValue(file, "HKEY_CURRENT_USER/Software/Halvorn/Pelorin/SlideShow/Interval"), "dword:7");
+        EXPECT_EQ(QtValue(file, "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Mail"),
+                  run.added.empty() ? "xdg-email --attach" : "mutt");
+        EXPECT_EQ(QtValue(file, "HKEY_LOCAL_MACHINE/Software/Lumetta/Commands/Player"),
+                  &run.file == &lacking ? "mpv" : "xdg-open");
+    }
 }
 
 TEST_F(Registry, AFailedWriteIsReportedAndChangesNothing)

@@ -231,7 +231,11 @@ std::string LineText(const std::string& fileName, const Trouble& trouble)
         return fileName + " could not be changed by the end, so these settings are not kept: " + detail;
     case Cause::RunsOn:
         return fileName + " cannot be changed: its line " + std::to_string(trouble.line.number) + ' ' +
-               Quoted(trouble.line) + " takes in whatever follows it, so no value can be added after it";
+               Quoted(trouble.line) +
+               (trouble.number > 0 ? " leaves a quotation open, which takes in the " + lines +
+                                         " below it as part of its value and whatever follows it"
+                                   : " takes in whatever follows it") +
+               ", so no value can be added after it";
     case Cause::KeptAside:
         return line + "cannot be read " + Quoted(trouble.line) + "; it is kept as " + detail +
                ", and the settings start from their defaults";
@@ -536,7 +540,8 @@ Outcome Commit(const std::string& fileName, const std::vector<IniChange>& change
     const bool furnishes = isFirst || Locked([](const Start& start) { return start.isFurnishing; });
     auto changed = text->ChangedText(Made(*text, furnishes, changes));
     if (!changed) {
-        Say(fileName, {Cause::RunsOn, {}, text->LastLineThatRunsOn().value_or(IniLine{})});
+        const auto open = text->QuotationLeftOpen();
+        Say(fileName, {Cause::RunsOn, {}, text->LastLineThatRunsOn().value_or(IniLine{}), open ? open->second : 0});
         return Outcome::Failed;
     }
     return Store(fileName, lock, *text, *std::move(changed)) ? Outcome::Written : Outcome::Failed;
@@ -634,9 +639,12 @@ void FurnishRegistry()
     if (!unreadable) {
         if (const auto again = text->FirstValueGivenAgain())
             Say(fileName, {Cause::GivenAgain, {}, again->first, again->second.number});
+        // Where the start cannot add its defaults even before it, that change says so, with the lines it takes in.
         if (const auto open = text->QuotationLeftOpen()) {
-            const bool isAddedBefore = !text->Value(kFurnishedMark) && text->Changed(MissingDefaults(*text));
-            Say(fileName, {Cause::LeftOpen, {}, open->first, open->second, isAddedBefore});
+            const bool furnishes = !text->Value(kFurnishedMark);
+            const bool isAddedBefore = furnishes && text->Changed(MissingDefaults(*text));
+            if (!furnishes || isAddedBefore)
+                Say(fileName, {Cause::LeftOpen, {}, open->first, open->second, isAddedBefore});
         }
         if (text->Value(kFurnishedMark))
             return;

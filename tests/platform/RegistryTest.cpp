@@ -427,13 +427,13 @@ TEST_F(Registry, AFileThatCannotBeChangedInPlaceIsLeftAsItIs)
             EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, kCamera, u"DCFNumber"), 1U);
             continue;
         }
-        EXPECT_EQ(errors,
-                  "lumetta: line 2 of " + HostFile("registry.ini") +
-                      " leaves a quotation open (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x), which takes in the " +
-                      std::to_string(std::ranges::count(fresh, '\n')) +
-                      " lines below it as part of its value\nlumetta: " + HostFile("registry.ini") +
-                      " cannot be changed: its line 2 (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x) takes in "
-                      "whatever follows it, so no value can be added after it\n");
+        // One cause, one line: the quotation left open, with what it takes in.
+        EXPECT_EQ(errors, "lumetta: " + HostFile("registry.ini") +
+                              " cannot be changed: its line 2 (HKEY_CURRENT_USER\\Software\\Mine\\Note=\"x) leaves a "
+                              "quotation open, which takes in the " +
+                              std::to_string(std::ranges::count(fresh, '\n')) +
+                              " lines below it as part of its value and whatever follows it, so no value can be added "
+                              "after it\n");
         EXPECT_EQ(Contents(kFile), file);
     }
 }

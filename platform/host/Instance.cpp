@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QSocketNotifier>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -25,7 +26,8 @@
 namespace platform {
 namespace {
 
-constexpr Ticks kAnswerPatience = Ticks{Instance::kAnswerPatienceSeconds} * 1000;
+constexpr Ticks kAnswerPatience =
+    std::chrono::milliseconds(std::chrono::seconds(Instance::kAnswerPatienceSeconds)).count();
 // A start that finds the lock held connects again, ever less often, while the other instance starts or ends: one that
 // starts listens within milliseconds of taking the lock, and one that ends lets it go within a second.
 constexpr DWORD kFirstRetry = 10;
@@ -251,9 +253,11 @@ std::optional<std::pair<std::u16string, std::u16string>> NamesOf(const Packet& h
     return std::pair(std::u16string(names.substr(0, hello.value)), std::u16string(names.substr(hello.value)));
 }
 
-void SetPatience(int socket, Ticks milliseconds)
+void SetPatience(int socket, Ticks wait)
 {
-    const timeval patience{milliseconds / 1000, milliseconds % 1000 * 1000};
+    using namespace std::chrono;
+    const auto time = microseconds(milliseconds(wait));
+    const timeval patience{duration_cast<seconds>(time).count(), (time % seconds(1)).count()};
     for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO})
         setsockopt(socket, SOL_SOCKET, option, &patience, sizeof patience);
 }

@@ -54,7 +54,7 @@ constexpr std::chrono::milliseconds kLockLook{100};
 // Of a line that cannot be read, as much as standard error shows.
 constexpr qsizetype kMostShown = 80;
 // A size is said in mebibytes, to a tenth above it, so that one just over the limit is not said to be the limit.
-constexpr double kMebibyte = 1 << 20;
+constexpr std::uint64_t kMebibyte = 1 << 20;
 constexpr double kTenths = 10;
 
 constexpr const char* kFurnishedMark = "HKEY_LOCAL_MACHINE/System/Furnished";
@@ -222,7 +222,7 @@ std::string LineText(const std::string& fileName, const Trouble& trouble)
     case Cause::NoFolder:
         return fileName + " cannot be made, as its folder does not exist, so the settings are not kept";
     case Cause::TooLarge:
-        return fileName + " is " + detail + " MiB, more than the " + std::to_string(kLargestWholeFile >> 20) +
+        return fileName + " is " + detail + " MiB, more than the " + std::to_string(kLargestWholeFile / kMebibyte) +
                " MiB that the registry reads, so the settings are neither read nor kept";
     case Cause::Held:
         return fileName + " is held by another program, and the start waits for it no longer (" +
